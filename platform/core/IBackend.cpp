@@ -1,0 +1,16 @@
+#include "IBackend.h"
+
+#include "Exception.h"
+
+namespace {
+IBackend* installed = nullptr;
+}
+
+IBackend& Backend() {
+    if (installed == nullptr) throw EInvalidOperation("No window system back end is installed");
+    return *installed;
+}
+
+bool HasBackend() { return installed != nullptr; }
+
+void SetBackend(IBackend* backend) { installed = backend; }

@@ -1,0 +1,67 @@
+#pragma once
+
+// The window system seen from the class library: everything the portable core asks of a back end.
+// The core owns this interface; a back end (Qt, or a test double) implements it and is installed with
+// SetBackend() before any window is made.
+
+#include <cstdint>
+#include <vector>
+
+#include "SysUtils.h"
+#include "TFont.h"
+#include "Types.h"
+
+class TWinControl;
+
+struct TTextMetric {
+    int Height = 0;  // ascent + descent
+    int Ascent = 0;
+};
+
+// One character rendered without antialiasing: Mask holds Width x Height coverage bytes (0 or 1),
+// placed at (OriginX, OriginY) relative to the top-left of the character's text cell.
+struct TGlyph {
+    int Advance = 0;
+    int OriginX = 0;
+    int OriginY = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Mask;
+};
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+
+    // Native windows, one per windowed control. The parent's window exists before a child's.
+    virtual void CreateWindow(TWinControl& control) = 0;
+    virtual void DestroyWindow(TWinControl& control) = 0;
+    // Moves and sizes the window to the control's current bounds.
+    virtual void SetWindowBounds(TWinControl& control) = 0;
+    virtual void SetWindowVisible(TWinControl& control, bool visible) = 0;
+    // Re-reads the control's other visible state: caption, tabs, scroll bar, options.
+    virtual void UpdateWindowState(TWinControl& control) = 0;
+    // Asks for a repaint of part of the control's client area.
+    virtual void InvalidateRect(TWinControl& control, const TRect& clientRect) = 0;
+    // Moves the client area's contents by (dx, dy) and repaints only what that exposes.
+    virtual void ScrollWindow(TWinControl& control, int dx, int dy) = 0;
+    virtual void SetFocus(TWinControl& control) = 0;
+
+    // The message loop.
+    virtual void RunMessageLoop() = 0;
+    virtual void QuitMessageLoop() = 0;
+    virtual void ProcessMessages() = 0;
+
+    // Text and screen.
+    virtual TTextMetric TextMetrics(const TFontDesc& font) = 0;
+    virtual TGlyph RasterizeGlyph(const TFontDesc& font, char32_t codePoint) = 0;
+
+    // A modal error box with an OK button and an error icon.
+    virtual void ShowErrorBox(const String& title, const String& message) = 0;
+    virtual String ExecutablePath() = 0;
+};
+
+// The installed back end; raises EInvalidOperation when there is none.
+IBackend& Backend();
+bool HasBackend();
+void SetBackend(IBackend* backend);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the library's controls known to the form description reader. Idempotent.
+void RegisterStandardControls();

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "TColor.h"
+#include "TPersistent.h"
+#include "Types.h"
+
+class TCanvas;
+
+// A bitmap of palette indices, one byte per pixel, with a palette of up to 256 colours that grows as
+// colours are drawn. Index 0 is white, so a new bitmap is white without touching its memory.
+class TBitmap : public TPersistent {
+public:
+    // Raises EOutOfResources when the pixels cannot be allocated.
+    TBitmap(int width, int height);
+    ~TBitmap() override;
+
+    String ClassName() const override { return "TBitmap"; }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::uint8_t* ScanLine(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+    const std::uint8_t* ScanLine(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+
+    int PaletteSize() const { return paletteSize_; }
+    TColor PaletteColor(int index) const { return palette_[static_cast<std::size_t>(index)]; }
+    // The index of a colour, added to the palette when new. Raises EOutOfResources when it is full.
+    std::uint8_t ColorIndex(TColor color);
+
+    TColor Pixel(int x, int y) const { return palette_[ScanLine(y)[x]]; }
+
+    // The canvas that draws on this bitmap, made on first use.
+    TCanvas* Canvas();
+
+    // Reported after each drawing operation with the area it may have changed.
+    std::function<void(const TRect&)> OnChange;
+    void Changed(const TRect& area);
+
+    // Replaces the allocator of pixel memory (zero-filled, like calloc); for fault tests.
+    using Allocator = void* (*)(std::size_t count, std::size_t size);
+    static Allocator SetAllocator(Allocator allocator);
+
+private:
+    struct FreeDeleter {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<std::uint8_t[], FreeDeleter> pixels_;
+    std::array<TColor, 256> palette_{};
+    int paletteSize_ = 1;
+    std::unique_ptr<TCanvas> canvas_;
+};

@@ -1,0 +1,190 @@
+#include "TCanvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+
+#include "TBitmap.h"
+
+namespace {
+// Run lengths of on and off pixels, starting with on.
+std::span<const int> PenPattern(TPenStyle style) {
+    static constexpr int solid[] = {1};
+    static constexpr int dot[] = {1, 1};
+    static constexpr int dash[] = {6, 2};
+    static constexpr int dashDot[] = {6, 2, 1, 2};
+    static constexpr int dashDotDot[] = {6, 2, 1, 2, 1, 2};
+    switch (style) {
+        case psDot: return dot;
+        case psDash: return dash;
+        case psDashDot: return dashDot;
+        case psDashDotDot: return dashDotDot;
+        default: return solid;
+    }
+}
+
+// Whether pixel number `i` of a line is on in a pattern of run lengths.
+bool PatternOn(std::span<const int> runs, long long i) {
+    long long period = 0;
+    for (int run : runs) period += run;
+    long long offset = i % period;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (offset < runs[r]) return r % 2 == 0;
+        offset -= runs[r];
+    }
+    return true;
+}
+
+// The range of steps i in [0, steps) for which start + step * i lies in [low, high).
+void ClipSteps(long long start, int step, long long low, long long high, long long& first, long long& last) {
+    if (step == 0) {
+        if (start < low || start >= high) last = first;
+        return;
+    }
+    long long a = step > 0 ? low - start : start - (high - 1);
+    long long b = step > 0 ? high - start : start - low + 1;
+    first = std::max(first, a);
+    last = std::min(last, b);
+}
+}  // namespace
+
+TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
+    font_.OnChange = [this] { fontCacheValid_ = false; };
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+    const TPoint from = penPos_;
+    penPos_ = {x, y};
+    if (pen_.Style() == psClear) return;
+    DrawLine(from, {x, y});
+}
+
+void TCanvas::DrawLine(TPoint from, TPoint to) {
+    const std::uint8_t ink = bitmap_.ColorIndex(pen_.Color());
+    const bool opaqueGaps = pen_.Style() != psSolid && brush_.Style() == bsSolid;
+    const std::uint8_t paper = opaqueGaps ? bitmap_.ColorIndex(brush_.Color()) : 0;
+    const std::span<const int> pattern = PenPattern(pen_.Style());
+    const TRect surface{0, 0, bitmap_.Width(), bitmap_.Height()};
+    const int penWidth = pen_.Width();
+    const int half = (penWidth - 1) / 2;
+
+    // Bresenham in 64-bit so that any int end points are safe.
+    const long long dx = std::llabs(static_cast<long long>(to.X) - from.X);
+    const long long dy = std::llabs(static_cast<long long>(to.Y) - from.Y);
+    const int sx = to.X >= from.X ? 1 : -1;
+    const int sy = to.Y >= from.Y ? 1 : -1;
+    const long long steps = std::max(dx, dy);
+
+    // Horizontal and vertical lines are clipped up front, so a line far longer than the bitmap costs
+    // only the pixels it can touch.
+    long long first = 0, last = steps;
+    if (dx == 0 || dy == 0) {
+        ClipSteps(from.X, dy == 0 ? sx : 0, surface.Left - (penWidth - 1 - half), surface.Right + half, first, last);
+        ClipSteps(from.Y, dx == 0 ? sy : 0, surface.Top - (penWidth - 1 - half), surface.Bottom + half, first, last);
+    }
+
+    long long x = from.X, y = from.Y;
+    long long error = (dx > dy ? dx : -dy) / 2;
+    if (first > 0 && first < last) {
+        x += static_cast<long long>(dy == 0 ? sx : 0) * first;
+        y += static_cast<long long>(dx == 0 ? sy : 0) * first;
+    }
+    TRect touched{surface.Right, surface.Bottom, 0, 0};
+    for (long long i = first; i < last; ++i) {
+        const bool on = PatternOn(pattern, i);
+        if (on || opaqueGaps) {
+            const TRect dab = Bounds(static_cast<int>(x) - half, static_cast<int>(y) - half, penWidth, penWidth);
+            const TRect clipped = dab.Intersect(surface);
+            if (!clipped.IsEmpty()) {
+                FillClipped(clipped, on ? ink : paper);
+                touched = {std::min(touched.Left, clipped.Left), std::min(touched.Top, clipped.Top),
+                           std::max(touched.Right, clipped.Right), std::max(touched.Bottom, clipped.Bottom)};
+            }
+        }
+        const long long e2 = error;
+        if (e2 > -dx) {
+            error -= dy;
+            x += sx;
+        }
+        if (e2 < dy) {
+            error += dx;
+            y += sy;
+        }
+    }
+    if (!touched.IsEmpty()) bitmap_.Changed(touched);
+}
+
+void TCanvas::FillClipped(TRect rect, std::uint8_t index) {
+    for (int row = rect.Top; row < rect.Bottom; ++row) {
+        std::uint8_t* line = bitmap_.ScanLine(row);
+        for (int col = rect.Left; col < rect.Right; ++col) line[col] = index;
+    }
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    const TRect clipped = rect.Intersect({0, 0, bitmap_.Width(), bitmap_.Height()});
+    if (clipped.IsEmpty()) return;
+    FillClipped(clipped, bitmap_.ColorIndex(brush_.Color()));
+    bitmap_.Changed(clipped);
+}
+
+void TCanvas::RefreshFontCache() {
+    if (fontCacheValid_) return;
+    glyphs_.clear();
+    metrics_ = Backend().TextMetrics(font_.Desc());
+    fontCacheValid_ = true;
+}
+
+const TTextMetric& TCanvas::Metrics() {
+    RefreshFontCache();
+    return metrics_;
+}
+
+const TGlyph& TCanvas::Glyph(char32_t codePoint) {
+    RefreshFontCache();
+    auto found = glyphs_.find(codePoint);
+    if (found == glyphs_.end())
+        found = glyphs_.emplace(codePoint, Backend().RasterizeGlyph(font_.Desc(), codePoint)).first;
+    return found->second;
+}
+
+int TCanvas::TextWidth(const String& text) {
+    long long width = 0;
+    for (std::size_t i = 0; i < text.size();) width += Glyph(NextUtf8(text, i)).Advance;
+    return static_cast<int>(std::min<long long>(width, 1 << 30));
+}
+
+int TCanvas::TextHeight(const String&) { return Metrics().Height; }
+
+void TCanvas::TextOut(int x, int y, const String& text) {
+    const int width = TextWidth(text);
+    const TRect box = Bounds(x, y, width, Metrics().Height);
+    const TRect surface{0, 0, bitmap_.Width(), bitmap_.Height()};
+    if (brush_.Style() == bsSolid) {
+        const TRect clipped = box.Intersect(surface);
+        if (!clipped.IsEmpty()) FillClipped(clipped, bitmap_.ColorIndex(brush_.Color()));
+    }
+    const std::uint8_t ink = bitmap_.ColorIndex(font_.Color());
+    long long penX = x;
+    for (std::size_t i = 0; i < text.size();) {
+        const TGlyph& glyph = Glyph(NextUtf8(text, i));
+        for (int gy = 0; gy < glyph.Height; ++gy) {
+            const long long py = static_cast<long long>(y) + glyph.OriginY + gy;
+            if (py < 0 || py >= surface.Bottom) continue;
+            std::uint8_t* line = bitmap_.ScanLine(static_cast<int>(py));
+            const std::uint8_t* mask = glyph.Mask.data() + static_cast<std::size_t>(gy) * glyph.Width;
+            for (int gx = 0; gx < glyph.Width; ++gx) {
+                const long long px = penX + glyph.OriginX + gx;
+                if (mask[gx] != 0 && px >= 0 && px < surface.Right) line[px] = ink;
+            }
+        }
+        penX += glyph.Advance;
+    }
+    penPos_ = {static_cast<int>(std::min<long long>(penX, 1 << 30)), y};
+    const TRect changed = box.Intersect(surface);
+    if (!changed.IsEmpty()) bitmap_.Changed(changed);
+}

@@ -1,0 +1,170 @@
+#include "TCustomForm.h"
+
+#include <functional>
+
+#include "Exception.h"
+#include "IBackend.h"
+#include "TApplication.h"
+#include "TPropertyValue.h"
+#include "TPublishedTable.h"
+#include "TReader.h"
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+    SetVisible(false);
+    SetColor(clBtnFace);
+}
+
+TCustomForm::~TCustomForm() {
+    // Free the controls while this form's window still exists, so children go before their parents.
+    activeControl_ = nullptr;
+    DestroyComponents();
+    if (Application != nullptr) Application->FormDestroyed(this);
+}
+
+void TCustomForm::InitializeFromDescription() {
+    TPublishedTable published;
+    DeclarePublished(published);
+    ReadComponentResource(*this, ClassName(), published);
+    ScaleToScreen();
+    TReader::NotifyLoaded(*this);
+}
+
+void TCustomForm::DeclarePublished(TPublishedTable&) {}
+
+// When this screen's text height for the form's font differs from the one the form was designed
+// with, everything is scaled in proportion, as integer multiply-then-divide.
+void TCustomForm::ScaleToScreen() {
+    if (textHeight_ <= 0) return;
+    const int actual = Backend().TextMetrics(Font()->Desc()).Height;
+    if (actual <= 0 || actual == textHeight_) return;
+    const int clientWidth = ClientWidth();
+    const int clientHeight = ClientHeight();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(actual, textHeight_);
+    Font()->SetHeight(MulDiv(Font()->Height(), actual, textHeight_));
+    SetClientWidth(MulDiv(clientWidth, actual, textHeight_));
+    SetClientHeight(MulDiv(clientHeight, actual, textHeight_));
+    textHeight_ = actual;
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control != nullptr && GetParentForm(control) != this)
+        throw EInvalidOperation("The active control must be a control of this form");
+    FocusControl(control);
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+    TWinControl* previous = activeControl_;
+    activeControl_ = control;
+    if (previous != control) {
+        if (previous != nullptr) previous->FocusChanged(false);
+        if (control != nullptr) control->FocusChanged(true);
+    }
+    if (control != nullptr && control->HandleAllocated() && Visible()) Backend().SetFocus(*control);
+}
+
+TWinControl* TCustomForm::FindFirstTabStop() const {
+    // Depth-first in tab order: a container's tab stops come before its next sibling's.
+    std::function<TWinControl*(const TWinControl*)> visit = [&](const TWinControl* parent) -> TWinControl* {
+        for (TWinControl* child : parent->TabList()) {
+            if (!child->Visible()) continue;
+            if (child->TabStop()) return child;
+            if (TWinControl* inner = visit(child)) return inner;
+        }
+        return nullptr;
+    };
+    return visit(this);
+}
+
+void TCustomForm::Show() {
+    if (Visible()) return;
+    HandleNeeded();
+    DoShow();
+    SetVisible(true);
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::Close() {
+    Hide();
+    if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) Application->CallHandler([&] { OnShow(this); });
+}
+
+void TCustomForm::WindowActivated() {
+    if (activeControl_ == nullptr) {
+        if (TWinControl* first = FindFirstTabStop()) FocusControl(first);
+    } else {
+        FocusControl(activeControl_);
+    }
+}
+
+void TCustomForm::WindowFocusedControl(TWinControl* control) {
+    if (control == activeControl_ || control == this) return;
+    TWinControl* previous = activeControl_;
+    activeControl_ = control;
+    if (previous != nullptr) previous->FocusChanged(false);
+    if (control != nullptr) control->FocusChanged(true);
+}
+
+void TCustomForm::WindowCloseRequested() { Close(); }
+
+void TCustomForm::WindowClientResized(int clientWidth, int clientHeight) {
+    systemBoundsChange_ = true;
+    SetBounds(Left(), Top(), clientWidth + 2 * FrameWidth, clientHeight + 2 * FrameWidth + CaptionHeight);
+    systemBoundsChange_ = false;
+}
+
+void TCustomForm::WindowMoved(int left, int top) {
+    systemBoundsChange_ = true;
+    SetBounds(left, top, Width(), Height());
+    systemBoundsChange_ = false;
+}
+
+void TCustomForm::BoundsChanged() {
+    if (systemBoundsChange_) {
+        Realign();  // the window system already has these bounds
+    } else {
+        TWinControl::BoundsChanged();
+    }
+}
+
+void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    TControl* target = activeControl_ != nullptr ? static_cast<TControl*>(activeControl_) : this;
+    for (TControl* c = target; c != nullptr; c = c->Parent())
+        if (c->DoMouseWheel(shift, wheelDelta, mousePos)) return;
+}
+
+bool TCustomForm::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    bool handled = false;
+    if (OnMouseWheel) Application->CallHandler([&] { OnMouseWheel(this, shift, wheelDelta, mousePos, handled); });
+    // No further wheel processing applies to a form, so the event ends here either way.
+    return true;
+}
+
+void TCustomForm::ControlRemoved(TWinControl& control) {
+    if (activeControl_ == &control) activeControl_ = nullptr;
+}
+
+bool TCustomForm::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "ClientWidth") {
+        SetClientWidth(value.AsInteger());
+    } else if (name == "ClientHeight") {
+        SetClientHeight(value.AsInteger());
+    } else if (name == "PixelsPerInch") {
+        pixelsPerInch_ = value.AsInteger();
+    } else if (name == "TextHeight") {
+        textHeight_ = value.AsInteger();
+    } else if (name == "OldCreateOrder") {
+        value.AsBoolean();  // only the order of construction events; this library has one order
+    } else if (name == "OnShow") {
+        OnShow = reader.NotifyMethod(value.AsIdent());
+    } else if (name == "OnMouseWheel") {
+        OnMouseWheel = reader.MouseWheelMethod(value.AsIdent());
+    } else {
+        return TWinControl::SetProperty(name, value, reader);
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Events.h"
+#include "TWinControl.h"
+
+class TPublishedTable;
+
+// A top-level window built from a form description. Left, Top, Width and Height are its outer frame;
+// the client area is that less the frame and caption.
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* owner);
+    ~TCustomForm() override;
+
+    String ClassName() const override { return "TCustomForm"; }
+
+    static constexpr int FrameWidth = 4;
+    static constexpr int CaptionHeight = 26;
+
+    int ClientWidth() const { return std::max(0, Width() - 2 * FrameWidth); }
+    int ClientHeight() const { return std::max(0, Height() - 2 * FrameWidth - CaptionHeight); }
+    void SetClientWidth(int width) { SetWidth(width + 2 * FrameWidth); }
+    void SetClientHeight(int height) { SetHeight(height + 2 * FrameWidth + CaptionHeight); }
+    TRect ClientRect() const override { return {0, 0, ClientWidth(), ClientHeight()}; }
+
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // Moves the focus to a control of this form, and the window system's focus with it.
+    void FocusControl(TWinControl* control);
+    // The first focusable control in tab order, depth first.
+    TWinControl* FindFirstTabStop() const;
+
+    // Shows the window; OnShow runs first, before anything is painted.
+    void Show();
+    void Hide();
+    // Hides the form; closing the application's main form ends the application.
+    void Close();
+
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    int TextHeight() const { return textHeight_; }
+
+    TNotifyEvent OnShow;
+    TMouseWheelEvent OnMouseWheel;
+
+    // Calls from the window system.
+    void WindowActivated();
+    void WindowFocusedControl(TWinControl* control);
+    void WindowCloseRequested();
+    void WindowClientResized(int clientWidth, int clientHeight);
+    void WindowMoved(int left, int top);
+    // The one entry point for vertical wheel events of this window: the focused control is offered
+    // the event first, then each parent up to the form.
+    void WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    void ControlRemoved(TWinControl& control);
+
+    bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
+
+protected:
+    // Builds this form from the description registered under its class name; raises EReadError
+    // (and frees what was made) when that fails. A derived form calls it from its constructor.
+    void InitializeFromDescription();
+    // Names the fields and handler methods a description may bind, as a derived form declares them.
+    virtual void DeclarePublished(TPublishedTable& table);
+    virtual void DoShow();
+    void BoundsChanged() override;
+
+private:
+    void ScaleToScreen();
+
+    TWinControl* activeControl_ = nullptr;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 0;
+    bool systemBoundsChange_ = false;
+    bool activatedOnce_ = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+    String ClassName() const override { return "TForm"; }
+};

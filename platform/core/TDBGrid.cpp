@@ -1,0 +1,77 @@
+#include "TDBGrid.h"
+
+#include <utility>
+
+#include "Exception.h"
+#include "TPropertyValue.h"
+
+namespace {
+const std::pair<TDBGridOption, const char*> kOptionNames[] = {
+    {dgEditing, "dgEditing"},
+    {dgAlwaysShowEditor, "dgAlwaysShowEditor"},
+    {dgTitles, "dgTitles"},
+    {dgIndicator, "dgIndicator"},
+    {dgColumnResize, "dgColumnResize"},
+    {dgColLines, "dgColLines"},
+    {dgRowLines, "dgRowLines"},
+    {dgTabs, "dgTabs"},
+    {dgRowSelect, "dgRowSelect"},
+    {dgAlwaysShowSelection, "dgAlwaysShowSelection"},
+    {dgConfirmDelete, "dgConfirmDelete"},
+    {dgCancelOnExit, "dgCancelOnExit"},
+    {dgMultiSelect, "dgMultiSelect"},
+};
+}  // namespace
+
+TDBGrid::TDBGrid(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    titleFont_.OnChange = [this] { UpdateWindowState(); };
+}
+
+const char* TDBGrid::OptionName(TDBGridOption option) {
+    for (const auto& [value, name] : kOptionNames)
+        if (value == option) return name;
+    return "";
+}
+
+void TDBGrid::SetOptions(TDBGridOptions options) {
+    options_ = options;
+    UpdateWindowState();
+}
+
+bool TDBGrid::DoMouseWheel(TShiftState, int, TPoint) {
+    // Wheel movement steps through the records; with none there is nothing to move, but the event is
+    // still the grid's.
+    return true;
+}
+
+void TDBGrid::FocusChanged(bool) { UpdateWindowState(); }
+
+void TDBGrid::ChangeScale(int numerator, int denominator) {
+    TWinControl::ChangeScale(numerator, denominator);
+    titleFont_.SetHeight(MulDiv(titleFont_.Height(), numerator, denominator));
+}
+
+bool TDBGrid::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "Options") {
+        TDBGridOptions options = 0;
+        for (const String& item : value.AsSet()) {
+            bool known = false;
+            for (const auto& [option, optionName] : kOptionNames)
+                if (item == optionName) {
+                    options |= option;
+                    known = true;
+                }
+            if (!known) throw EReadError("unknown grid option '" + item + "'");
+        }
+        SetOptions(options);
+        return true;
+    }
+    if (name == "ImeName") {
+        imeName_ = value.AsString();
+        return true;
+    }
+    if (name.rfind("TitleFont.", 0) == 0) return titleFont_.SetProperty(name.substr(10), value, reader);
+    return TWinControl::SetProperty(name, value, reader);
+}

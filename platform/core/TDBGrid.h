@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "TFont.h"
+#include "TWinControl.h"
+
+enum TDBGridOption : std::uint32_t {
+    dgEditing = 1 << 0,
+    dgAlwaysShowEditor = 1 << 1,
+    dgTitles = 1 << 2,
+    dgIndicator = 1 << 3,
+    dgColumnResize = 1 << 4,
+    dgColLines = 1 << 5,
+    dgRowLines = 1 << 6,
+    dgTabs = 1 << 7,
+    dgRowSelect = 1 << 8,
+    dgAlwaysShowSelection = 1 << 9,
+    dgConfirmDelete = 1 << 10,
+    dgCancelOnExit = 1 << 11,
+    dgMultiSelect = 1 << 12,
+};
+using TDBGridOptions = std::uint32_t;
+
+// A data grid. Bound to no data source it shows its title row and indicator column with no records,
+// and nothing in it can be edited. It uses wheel events itself while it has the focus, and switches
+// to its named input method then.
+class TDBGrid : public TWinControl {
+public:
+    explicit TDBGrid(TComponent* owner);
+    String ClassName() const override { return "TDBGrid"; }
+
+    static constexpr TDBGridOptions DefaultOptions = dgEditing | dgTitles | dgIndicator | dgColumnResize |
+                                                     dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+                                                     dgCancelOnExit;
+
+    TDBGridOptions Options() const { return options_; }
+    void SetOptions(TDBGridOptions options);
+    const String& ImeName() const { return imeName_; }
+    TFont* TitleFont() { return &titleFont_; }
+    const TFont* TitleFont() const { return &titleFont_; }
+    int RecordCount() const { return 0; }
+    // Whether the input method is switched on: while the grid has the focus.
+    bool InputMethodActive() const { return Focused(); }
+
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    void FocusChanged(bool focused) override;
+    void ChangeScale(int numerator, int denominator) override;
+    bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
+
+    static const char* OptionName(TDBGridOption option);
+
+private:
+    TDBGridOptions options_ = DefaultOptions;
+    String imeName_;
+    TFont titleFont_;
+};

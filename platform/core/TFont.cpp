@@ -1,0 +1,116 @@
+#include "TFont.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "Exception.h"
+#include "TPropertyValue.h"
+
+namespace {
+const std::pair<const char*, TColor> kColorIdents[] = {
+    {"clBlack", clBlack},       {"clGray", clGray},         {"clSilver", clSilver},
+    {"clWhite", clWhite},       {"clRed", clRed},           {"clWindow", clWindow},
+    {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
+    {"clBtnText", clBtnText},   {"clBtnHighlight", clBtnHighlight},
+};
+
+const std::pair<const char*, int> kStyleIdents[] = {
+    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
+
+const std::pair<const char*, int> kCharsetIdents[] = {
+    {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"SYMBOL_CHARSET", 2}, {"HANGEUL_CHARSET", 129}};
+}  // namespace
+
+TColor IdentToColor(const String& ident) {
+    for (const auto& [name, color] : kColorIdents)
+        if (ident == name) return color;
+    throw EReadError("unknown colour '" + ident + "'");
+}
+
+void TFont::SetCharset(int charset) {
+    charset_ = charset;
+    Changed();
+}
+void TFont::SetColor(TColor color) {
+    color_ = color;
+    Changed();
+}
+void TFont::SetHeight(int height) {
+    height_ = height;
+    Changed();
+}
+void TFont::SetName(const String& name) {
+    name_ = name;
+    Changed();
+}
+void TFont::SetStyle(int style) {
+    style_ = style;
+    Changed();
+}
+
+void TFont::Assign(const TFont& source) {
+    charset_ = source.charset_;
+    color_ = source.color_;
+    height_ = source.height_;
+    name_ = source.name_;
+    style_ = source.style_;
+    pixelsPerInch_ = source.pixelsPerInch_;
+    Changed();
+}
+
+TFontDesc TFont::Desc() const {
+    // A positive height includes internal leading, about a fifth of the cell for common faces.
+    const int pixels = height_ < 0 ? -height_ : std::max(1, height_ * 4 / 5);
+    return {name_, pixels, style_};
+}
+
+void TFont::Changed() {
+    if (OnChange) OnChange();
+}
+
+bool TFont::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "Charset") {
+        if (value.kind == TPropertyValue::Kind::Integer) {
+            SetCharset(value.AsInteger());
+            return true;
+        }
+        for (const auto& [ident, charset] : kCharsetIdents)
+            if (value.AsIdent() == ident) {
+                SetCharset(charset);
+                return true;
+            }
+        throw EReadError("unknown charset '" + value.text + "'");
+    }
+    if (name == "Color") {
+        SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger() : IdentToColor(value.AsIdent()));
+        return true;
+    }
+    if (name == "Height") {
+        SetHeight(value.AsInteger());
+        return true;
+    }
+    if (name == "Size") {
+        SetSize(value.AsInteger());
+        return true;
+    }
+    if (name == "Name") {
+        SetName(value.AsString());
+        return true;
+    }
+    if (name == "Style") {
+        int style = 0;
+        for (const String& item : value.AsSet()) {
+            bool known = false;
+            for (const auto& [ident, bit] : kStyleIdents)
+                if (item == ident) {
+                    style |= bit;
+                    known = true;
+                }
+            if (!known) throw EReadError("unknown font style '" + item + "'");
+        }
+        SetStyle(style);
+        return true;
+    }
+    return TPersistent::SetProperty(name, value, reader);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "TControl.h"
+
+class TBitmap;
+class TCanvas;
+
+// A picture in its parent's client area, painted by the parent. Its canvas draws on a bitmap made
+// at the control's size on the first request; the bitmap keeps that size afterwards.
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* owner);
+    ~TImage() override;
+    String ClassName() const override { return "TImage"; }
+
+    // Raises EOutOfResources when the bitmap cannot be made.
+    TCanvas* Canvas();
+    // The picture's bitmap; null until the canvas is first requested.
+    TBitmap* Bitmap() const { return bitmap_.get(); }
+
+private:
+    void PictureChanged(const TRect& area);
+
+    std::unique_ptr<TBitmap> bitmap_;
+};

@@ -1,0 +1,3 @@
+#include "TPersistent.h"
+
+bool TPersistent::SetProperty(const String&, const TPropertyValue&, TReader&) { return false; }

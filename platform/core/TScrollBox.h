@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TWinControl.h"
+
+// A container with a sunken border whose content scrolls vertically. Its range follows its content
+// (the lowest bottom edge of its children); the vertical scroll bar shows when the range exceeds the
+// client height and takes its width from the client area. WM_VSCROLL moves the position, clamped to
+// [0, range - client height], by an 8-pixel line or a client-height page, at once.
+class TScrollBox : public TWinControl {
+public:
+    explicit TScrollBox(TComponent* owner) : TWinControl(owner) {}
+    String ClassName() const override { return "TScrollBox"; }
+
+    static constexpr int BorderWidth = 2;
+    static constexpr int ScrollBarWidth = 17;
+    static constexpr int LineIncrement = 8;
+
+    TRect ClientRect() const override;
+    TPoint ClientOffset() const override { return {BorderWidth, BorderWidth}; }
+    TPoint ScrollOffset() const override { return {0, -position_}; }
+
+    int VertRange() const { return range_; }
+    int VertPosition() const { return position_; }
+    int VertMaxPosition() const;
+    bool VertScrollBarVisible() const { return barVisible_; }
+    void SetVertPosition(int position);
+
+protected:
+    void WndProc(TMessage& message) override;
+    void AlignControls(TRect rect) override;
+    void ChildBoundsChanged(TControl& child) override;
+
+private:
+    int ContentBottom() const;
+    void UpdateRange();
+
+    int range_ = 0;
+    int position_ = 0;
+    bool barVisible_ = false;
+};

@@ -1,0 +1,47 @@
+#include "Main.h"
+
+#include "ruler_grid.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) { InitializeFromDescription(); }
+
+void TForm1::DeclarePublished(TPublishedTable& table) {
+    table.Field("PageControl1", PageControl1)
+        .Field("TabSheet2", TabSheet2)
+        .Field("Panel1", Panel1)
+        .Field("Panel2", Panel2)
+        .Field("DBGrid1", DBGrid1)
+        .Field("ScrollBox1", ScrollBox1)
+        .Field("Image1", Image1)
+        .Method("FormShow", this, &TForm1::FormShow)
+        .Method("FormMouseWheel", this, &TForm1::FormMouseWheel);
+}
+
+namespace {
+// Replays the grid's drawing operations on a canvas.
+struct CanvasReplay {
+    TCanvas* canvas;
+
+    void operator()(const ruler_grid::SetPenColor& op) const {
+        canvas->Pen()->SetColor(op.ink == ruler_grid::Ink::Gray ? clGray : clBlack);
+    }
+    void operator()(const ruler_grid::SetPenDotted&) const { canvas->Pen()->SetStyle(psDot); }
+    void operator()(const ruler_grid::Line& op) const {
+        canvas->MoveTo(op.x1, op.y1);
+        canvas->LineTo(op.x2, op.y2);
+    }
+    void operator()(const ruler_grid::Label& op) const { canvas->TextOut(op.x, op.y, op.text); }
+};
+}  // namespace
+
+void TForm1::FormShow(TObject* /*Sender*/) {
+    TImage* chart = Form1->Image1;
+    const CanvasReplay replay{chart->Canvas()};
+    ruler_grid::Draw(chart->Width(), chart->Height(), replay);
+}
+
+void TForm1::FormMouseWheel(TObject* /*Sender*/, TShiftState /*Shift*/, int WheelDelta, TPoint /*MousePos*/,
+                            bool& /*Handled*/) {
+    SendMessage(ScrollBox1->Handle(), WM_VSCROLL, WheelDelta < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+}

@@ -1,0 +1,82 @@
+"""Command-line junk has no effect on ruledchart: Qt's own options, odd bytes
+and empty arguments all give the same window titled 'Form1', at the same
+place and size, with the same chart pixels as a run without arguments, and
+the program still exits with code 0 when its window is closed.
+"""
+
+import sys
+
+import harness as h
+
+# (what, arguments); the first case is the reference the others are compared to.
+CASES = [
+    ("no arguments", []),
+    ("-platform offscreen", ["-platform", "offscreen"]),
+    ("--platform=offscreen", ["--platform=offscreen"]),
+    ("-reverse", ["-reverse"]),
+    ("-style fusion", ["-style", "fusion"]),
+    ("-geometry 100x100+0+0", ["-geometry", "100x100+0+0"]),
+    ("-qwindowgeometry 100x100+0+0", ["-qwindowgeometry", "100x100+0+0"]),
+    ("--help", ["--help"]),
+    ("-qwindowtitle X", ["-qwindowtitle", "X"]),
+    ("-display :99", ["-display", ":99"]),
+    ("-stylesheet of a missing file", ["-stylesheet", "/nonexistent/ruledchart.qss"]),
+    ("non-UTF-8 bytes", [b"\xff\xfe\xc3\x28\x80junk"]),
+    ("empty string", [""]),
+    ("a pile of words", ["--", "-", "--version", "-v", "file.txt", "-x=1", "x" * 4096]),
+]
+
+CHART_W, CHART_H = h.CHART_VISIBLE
+
+
+def run_case(opts, xvfb, index, what, args, reference, report):
+    """Returns the chart pixels of this run (None if it did not get that far)."""
+    with h.Program(opts, xvfb, args=args, name=f"args-{index:02d}") as prog:
+        try:
+            want = [a if isinstance(a, bytes) else a.encode() for a in args]
+            report.check(prog.cmdline()[1:] == want, f"[{what}] arguments reach the program unchanged",
+                         f"/proc cmdline {prog.cmdline()!r}")
+            prog.find_window(timeout=15)
+            title = prog.window_title()
+            report.check(title == h.WINDOW_TITLE, f"[{what}] title is 'Form1'", f"saw {title!r}")
+            geometry = prog.geometry()
+            report.check(geometry == h.CLIENT_GEOMETRY, f"[{what}] client area {h.CLIENT_GEOMETRY}",
+                         f"saw {geometry}")
+            prog.wait_for_chart(timeout=15)
+            img = prog.screenshot("chart")
+            origin = prog.chart_origin
+            chart = img.region(origin[0], origin[1], CHART_W, CHART_H)
+            if reference is None:
+                problems = h.initial_view_problems(img, origin)
+                report.check(not problems, f"[{what}] chart pixels follow the drawing rules",
+                             problems + [f"screenshot {prog.last_screenshot}"])
+            else:
+                count, first = h.diff_regions(reference, chart, CHART_W)
+                report.check(count == 0, f"[{what}] chart pixels identical to a run without arguments",
+                             f"{count} pixels differ, first at chart {first}; screenshot {prog.last_screenshot}")
+            code = prog.close(timeout=10)
+            report.check(code == 0, f"[{what}] exits with code 0 after WM_DELETE_WINDOW",
+                         f"exit code {code}; output: {prog.log_tail()}")
+            return chart
+        except h.Failure as err:
+            report.fail(f"[{what}] run stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
+            return None
+
+
+def main():
+    opts = h.parse_args(__doc__)
+    report = h.Report("e2e_args")
+    with h.Xvfb(opts.artifacts) as xvfb:
+        reference = None
+        for index, (what, args) in enumerate(CASES):
+            chart = run_case(opts, xvfb, index, what, args, reference, report)
+            if reference is None:
+                if chart is None:
+                    report.fail("remaining cases not run", "the run without arguments failed")
+                    break
+                reference = chart
+    return report.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

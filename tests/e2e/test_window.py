@@ -1,0 +1,47 @@
+"""ruledchart's main window on a bare X server: found by its title, placed and
+sized as designed, shows the chart scrolled to the top, and closes cleanly
+when a window manager asks it to.
+
+Printed figures (not checked): time from process start to the chart on
+screen, and peak resident memory.
+"""
+
+import sys
+
+import harness as h
+
+
+def main():
+    opts = h.parse_args(__doc__)
+    report = h.Report("e2e_window")
+    with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="window") as prog:
+        try:
+            window = prog.find_window()
+            report.check(True, f"window titled {h.WINDOW_TITLE!r} found for pid {prog.pid} (id {window})")
+            title = prog.window_title()
+            report.check(title == h.WINDOW_TITLE, "title is exactly 'Form1'", f"saw {title!r}")
+            geometry = prog.geometry()
+            report.check(geometry == h.CLIENT_GEOMETRY, f"client area x,y,w,h = {h.CLIENT_GEOMETRY}",
+                         f"saw {geometry}")
+
+            _, seconds = prog.wait_for_chart(timeout=20)
+            report.check(True, "chart appeared")
+            report.figure("process start to chart on screen", f"{seconds:.2f} s (screenshot polling, +-0.3 s)")
+
+            img = prog.screenshot("chart")
+            problems = h.initial_view_problems(img, prog.chart_origin)
+            report.check(not problems, f"chart pixels at the top of the view "
+                                       f"({len(h.INITIAL_VIEW_POINTS)} points, rows, labels)",
+                         problems + [f"screenshot {prog.last_screenshot}"])
+
+            report.figure("peak RSS before closing", f"{prog.peak_rss_kib() / 1024:.1f} MiB")
+            code = prog.close(timeout=10)
+            report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
+                         f"exit code {code}; output: {prog.log_tail()}")
+        except h.Failure as err:
+            report.fail("e2e_window stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
+    return report.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
