@@ -1,0 +1,48 @@
+#include "QtControlWidget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "QtConvert.h"
+#include "TBitmap.h"
+#include "TImage.h"
+#include "TWinControl.h"
+
+QtControlWidget::QtControlWidget(TWinControl& control, QWidget* parent) : QWidget(parent), control_(control) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(control.TabStop() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QtControlWidget* QtControlWidget::Find(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (auto* control = dynamic_cast<QtControlWidget*>(w)) return control;
+    return nullptr;
+}
+
+void QtControlWidget::UpdateState() {
+    setFont(ToQFont(control_.Font()->Desc()));
+    setFocusPolicy(control_.TabStop() ? Qt::StrongFocus : Qt::NoFocus);
+    update();
+}
+
+void QtControlWidget::ScrollContents(int dx, int dy) { ClientWidget()->scroll(dx, dy); }
+
+void QtControlWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    UpdateLayout();
+}
+
+void QtControlWidget::paintEvent(QPaintEvent* event) { PaintClient(*this, *event); }
+
+void QtControlWidget::PaintClient(QWidget& surface, QPaintEvent& event) {
+    QPainter painter(&surface);
+    painter.fillRect(event.rect(), ToQColor(control_.Color()));
+    const TPoint scroll = control_.ScrollOffset();
+    for (int i = 0; i < control_.ControlCount(); ++i) {
+        auto* image = dynamic_cast<TImage*>(control_.Controls(i));
+        if (image == nullptr || !image->Visible() || image->Bitmap() == nullptr) continue;
+        const QRect bounds = ToQRect(image->BoundsRect().Offset(scroll.X, scroll.Y));
+        for (const QRect& exposed : event.region())
+            bitmapPainter_.Paint(painter, *image->Bitmap(), bounds.topLeft(), exposed.intersected(bounds));
+    }
+}

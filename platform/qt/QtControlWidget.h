@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+#include "QtBitmapPainter.h"
+
+class TWinControl;
+
+// The Qt window of a windowed control. Geometry and state come from the control; this widget only
+// shows them, paints the control's graphic children (such as images) from their bitmaps, and reports
+// what the user does back to the control.
+class QtControlWidget : public QWidget {
+public:
+    QtControlWidget(TWinControl& control, QWidget* parent);
+
+    TWinControl& Control() const { return control_; }
+
+    // Where the control's children live: the client area.
+    virtual QWidget* ClientWidget() { return this; }
+    // Re-reads caption, fonts and other state from the control.
+    virtual void UpdateState();
+    // Lays out the widget's own parts (tab bar, scroll bar, viewport) after a size change.
+    virtual void UpdateLayout() {}
+    // Moves the client area's contents by (dx, dy).
+    virtual void ScrollContents(int dx, int dy);
+
+    // The control behind a widget, searching up from it; null outside any control's window.
+    static QtControlWidget* Find(QWidget* widget);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Paints the background and the graphic children of the control onto `surface`.
+    void PaintClient(QWidget& surface, QPaintEvent& event);
+
+private:
+    TWinControl& control_;
+    QtBitmapPainter bitmapPainter_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "QtControlWidget.h"
+
+class QTabBar;
+class TPageControl;
+
+// A page control: a tab bar with one tab per page over a framed page area.
+class QtPageControlWidget : public QtControlWidget {
+public:
+    explicit QtPageControlWidget(TPageControl& pageControl, QWidget* parent);
+
+    void UpdateState() override;
+    void UpdateLayout() override;
+    QTabBar* TabBar() const { return tabBar_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TPageControl& pageControl_;
+    QTabBar* tabBar_;
+    bool syncing_ = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "QtControlWidget.h"
+
+class QScrollBar;
+class TScrollBox;
+
+// A scroll box: a sunken border around a viewport that shows the content at the box's position, and
+// a vertical scroll bar. The box's position lives in the control; dragging or clicking the bar asks
+// the control to move, and the control's moves scroll the viewport, which repaints only what shows
+// up new.
+class QtScrollBoxWidget : public QtControlWidget {
+public:
+    explicit QtScrollBoxWidget(TScrollBox& box, QWidget* parent);
+
+    QWidget* ClientWidget() override { return viewport_; }
+    void UpdateState() override;
+    void UpdateLayout() override;
+    void ScrollContents(int dx, int dy) override;
+    QScrollBar* ScrollBar() const { return scrollBar_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class Viewport;
+
+    TScrollBox& box_;
+    QWidget* viewport_;
+    QScrollBar* scrollBar_;
+    bool syncing_ = false;
+};
