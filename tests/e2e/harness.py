@@ -27,7 +27,6 @@ import select
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -232,13 +231,12 @@ INITIAL_VIEW_POINTS = [
     # tick rows: black dotted stub x=0..4, the rest of the row left as it was
     *[(x, y, c) for y in (10, 20, 30, 40, 60, 470)
       for x, c in enumerate((_B, _W, _B, _W, _B, _W, _W, _W))],
-    # labelled row 100 away from its label: grey at even x, end pixel x=830 not drawn
-    *[(x, 100, _G if x % 2 == 0 else _W) for x in (200, 201, 202, 203, 204, 205, 828, 829)],
-    (830, 100, _W),
+    # labelled row 100 away from its label: grey at even x up to the last visible column
+    *[(x, 100, _G if x % 2 == 0 else _W) for x in (200, 201, 202, 203, 204, 205, 828, 829, 830)],
     (300, 450, _G), (301, 450, _W),
     # vertical guides, dotted from y=0: grey at even y, white at odd y
-    (184, 7, _W), (184, 8, _G), (183, 8, _W), (185, 8, _W),
-    (50, 1, _W), (50, 2, _G), (51, 2, _W), (720, 33, _W), (720, 34, _G),
+    *[(x, y, _G if y % 2 == 0 else _W) for x in GUIDE_XS for y in (1, 2, 7, 8)],
+    (183, 8, _W), (185, 8, _W), (51, 2, _W), (720, 33, _W), (720, 34, _G),
     (586, 474, _G), (586, 475, _W), (720, 475, _W),
     # a guide crossing a tick row keeps its grey pixel
     (184, 20, _G), (318, 30, _G), (452, 470, _G),
@@ -584,7 +582,12 @@ class Program:
             self._labels[row], self._label_rows[crop] = crop, row
 
     def read_scroll_position(self, img):
-        """Chart row shown at the top of the view in this screenshot."""
+        """Chart row shown at the top of the view in this screenshot.
+
+        The row pattern gives the position modulo 50; the labels in view, matched
+        pixel for pixel against labels seen earlier, give the rest.  So the chart
+        must be followed from the top (wait_for_chart) in moves of less than
+        about one view height; a longer jump fails with "no known label"."""
         if self._labels_problem:
             raise Failure(self._labels_problem)
         origin = self.chart_origin
