@@ -1,17 +1,60 @@
 #include "TBitmap.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Exception.h"
 #include "TCanvas.h"
 
+#include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
-TBitmap::Allocator allocatePixels = &std::calloc;
+#if defined(__linux__)
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Large surfaces come straight from the system, aligned to huge pages and marked for them: the first
+// write then faults in 2 MB at a time instead of 4 KB, which is most of the cost of a fresh surface.
+// Fresh anonymous memory is zeroed, and zero is white.
+void* AllocateSystemPixels(std::size_t bytes) {
+    if (bytes < 2 * kHugePage) return std::calloc(bytes, 1);
+    const std::size_t span = bytes + kHugePage;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (base + kHugePage - 1) & ~(kHugePage - 1);
+    // Keep exactly [aligned, aligned + bytes): the rest goes back at once.
+    if (aligned > base) munmap(mapped, aligned - base);
+    const std::uintptr_t end = (aligned + bytes + 4095) & ~std::uintptr_t{4095};
+    if (base + span > end) munmap(reinterpret_cast<void*>(end), base + span - end);
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void ReleaseSystemPixels(void* pixels, std::size_t bytes) {
+    if (bytes < 2 * kHugePage) {
+        std::free(pixels);
+    } else {
+        munmap(pixels, bytes);
+    }
+}
+#else
+void* AllocateSystemPixels(std::size_t bytes) { return std::calloc(bytes, 1); }
+void ReleaseSystemPixels(void* pixels, std::size_t) { std::free(pixels); }
+#endif
+
+const TBitmap::Allocator kSystemAllocator{&AllocateSystemPixels, &ReleaseSystemPixels};
+TBitmap::Allocator pixelAllocator = kSystemAllocator;
 
 String SizeText(int width, int height) { return IntToStr(width) + " x " + IntToStr(height); }
 }  // namespace
 
 TBitmap::Allocator TBitmap::SetAllocator(Allocator allocator) {
-    Allocator previous = allocatePixels;
-    allocatePixels = allocator != nullptr ? allocator : &std::calloc;
+    const Allocator previous = pixelAllocator;
+    pixelAllocator = allocator.allocate != nullptr && allocator.release != nullptr ? allocator : kSystemAllocator;
     return previous;
 }
 
@@ -21,14 +64,17 @@ TBitmap::TBitmap(int width, int height) {
     width_ = width;
     height_ = height;
     palette_[0] = clWhite;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // Calloc'd memory arrives zeroed from the system, so a large white bitmap costs no clearing pass.
-    pixels_.reset(static_cast<std::uint8_t*>(allocatePixels(count == 0 ? 1 : count, 1)));
-    if (!pixels_)
+    bytes_ = std::max<std::size_t>(1, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels_ = static_cast<std::uint8_t*>(pixelAllocator.allocate(bytes_));
+    if (pixels_ == nullptr)
         throw EOutOfResources("Out of memory: cannot create a bitmap of " + SizeText(width, height) + " pixels");
+    release_ = pixelAllocator.release;
 }
 
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap() {
+    canvas_.reset();
+    release_(pixels_, bytes_);
+}
 
 std::uint8_t TBitmap::ColorIndex(TColor color) {
     const TColor rgb = ColorToRGB(color);

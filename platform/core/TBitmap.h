@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -24,8 +23,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::uint8_t* ScanLine(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
-    const std::uint8_t* ScanLine(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+    std::uint8_t* ScanLine(int y) { return pixels_ + static_cast<std::size_t>(y) * width_; }
+    const std::uint8_t* ScanLine(int y) const { return pixels_ + static_cast<std::size_t>(y) * width_; }
 
     int PaletteSize() const { return paletteSize_; }
     TColor PaletteColor(int index) const { return palette_[static_cast<std::size_t>(index)]; }
@@ -41,18 +40,20 @@ public:
     std::function<void(const TRect&)> OnChange;
     void Changed(const TRect& area);
 
-    // Replaces the allocator of pixel memory (zero-filled, like calloc); for fault tests.
-    using Allocator = void* (*)(std::size_t count, std::size_t size);
+    // Where pixel memory comes from: `allocate` returns `bytes` of zeroed memory or null, `release`
+    // gives it back. Replaceable for fault tests; null functions restore the default.
+    struct Allocator {
+        void* (*allocate)(std::size_t bytes) = nullptr;
+        void (*release)(void* pixels, std::size_t bytes) = nullptr;
+    };
     static Allocator SetAllocator(Allocator allocator);
 
 private:
-    struct FreeDeleter {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<std::uint8_t[], FreeDeleter> pixels_;
+    std::uint8_t* pixels_ = nullptr;
+    std::size_t bytes_ = 0;
+    void (*release_)(void*, std::size_t) = nullptr;
     std::array<TColor, 256> palette_{};
     int paletteSize_ = 1;
     std::unique_ptr<TCanvas> canvas_;

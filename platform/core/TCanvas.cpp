@@ -23,17 +23,28 @@ std::span<const int> PenPattern(TPenStyle style) {
     }
 }
 
-// Whether pixel number `i` of a line is on in a pattern of run lengths.
-bool PatternOn(std::span<const int> runs, long long i) {
-    long long period = 0;
-    for (int run : runs) period += run;
-    long long offset = i % period;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        if (offset < runs[r]) return r % 2 == 0;
-        offset -= runs[r];
+// Steps through a pen pattern one pixel at a time, from any starting pixel.
+class PatternCursor {
+public:
+    PatternCursor(std::span<const int> runs, long long start) : runs_(runs) {
+        long long period = 0;
+        for (int run : runs_) period += run;
+        long long offset = start % period;
+        while (offset >= runs_[run_]) offset -= runs_[run_++];
+        offset_ = static_cast<int>(offset);
     }
-    return true;
-}
+    bool On() const { return run_ % 2 == 0; }
+    void Advance() {
+        if (++offset_ < runs_[run_]) return;
+        offset_ = 0;
+        if (++run_ == runs_.size()) run_ = 0;
+    }
+
+private:
+    std::span<const int> runs_;
+    std::size_t run_ = 0;
+    int offset_ = 0;
+};
 
 // The range of steps i in [0, steps) for which start + step * i lies in [low, high).
 void ClipSteps(long long start, int step, long long low, long long high, long long& first, long long& last) {
@@ -67,7 +78,6 @@ void TCanvas::DrawLine(TPoint from, TPoint to) {
     const std::uint8_t ink = bitmap_.ColorIndex(pen_.Color());
     const bool opaqueGaps = pen_.Style() != psSolid && brush_.Style() == bsSolid;
     const std::uint8_t paper = opaqueGaps ? bitmap_.ColorIndex(brush_.Color()) : 0;
-    const std::span<const int> pattern = PenPattern(pen_.Style());
     const TRect surface{0, 0, bitmap_.Width(), bitmap_.Height()};
     const int penWidth = pen_.Width();
     const int half = (penWidth - 1) / 2;
@@ -87,24 +97,42 @@ void TCanvas::DrawLine(TPoint from, TPoint to) {
         ClipSteps(from.Y, dx == 0 ? sy : 0, surface.Top - (penWidth - 1 - half), surface.Bottom + half, first, last);
     }
 
+    if (first >= last) return;
     long long x = from.X, y = from.Y;
     long long error = (dx > dy ? dx : -dy) / 2;
-    if (first > 0 && first < last) {
+    if (first > 0) {
         x += static_cast<long long>(dy == 0 ? sx : 0) * first;
         y += static_cast<long long>(dx == 0 ? sy : 0) * first;
     }
-    TRect touched{surface.Right, surface.Bottom, 0, 0};
+    PatternCursor pattern(PenPattern(pen_.Style()), first);
+    const bool thin = penWidth == 1;
+    if (thin && (dx == 0 || dy == 0)) {
+        // Clipping above left only pixels inside the bitmap: walk them along the row or the column.
+        const std::ptrdiff_t step = dy == 0 ? sx : static_cast<std::ptrdiff_t>(sy) * surface.Right;
+        std::uint8_t* pixel = bitmap_.ScanLine(static_cast<int>(y)) + x;
+        for (long long i = first; i < last; ++i, pixel += step) {
+            if (pattern.On()) {
+                *pixel = ink;
+            } else if (opaqueGaps) {
+                *pixel = paper;
+            }
+            pattern.Advance();
+        }
+        last = first;
+    }
     for (long long i = first; i < last; ++i) {
-        const bool on = PatternOn(pattern, i);
+        const bool on = pattern.On();
         if (on || opaqueGaps) {
-            const TRect dab = Bounds(static_cast<int>(x) - half, static_cast<int>(y) - half, penWidth, penWidth);
-            const TRect clipped = dab.Intersect(surface);
-            if (!clipped.IsEmpty()) {
-                FillClipped(clipped, on ? ink : paper);
-                touched = {std::min(touched.Left, clipped.Left), std::min(touched.Top, clipped.Top),
-                           std::max(touched.Right, clipped.Right), std::max(touched.Bottom, clipped.Bottom)};
+            if (thin) {
+                if (x >= 0 && x < surface.Right && y >= 0 && y < surface.Bottom)
+                    bitmap_.ScanLine(static_cast<int>(y))[x] = on ? ink : paper;
+            } else {
+                const TRect dab = Bounds(static_cast<int>(x) - half, static_cast<int>(y) - half, penWidth, penWidth);
+                const TRect clipped = dab.Intersect(surface);
+                if (!clipped.IsEmpty()) FillClipped(clipped, on ? ink : paper);
             }
         }
+        pattern.Advance();
         const long long e2 = error;
         if (e2 > -dx) {
             error -= dy;
@@ -115,6 +143,13 @@ void TCanvas::DrawLine(TPoint from, TPoint to) {
             y += sy;
         }
     }
+    // The box around the whole line, widened by the pen, bounds what may have changed.
+    const auto lo = [](int a, int b) { return static_cast<long long>(std::min(a, b)); };
+    const auto hi = [](int a, int b) { return static_cast<long long>(std::max(a, b)); };
+    const auto clamp = [](long long v, int limit) { return static_cast<int>(std::clamp<long long>(v, 0, limit)); };
+    const TRect touched{clamp(lo(from.X, to.X) - half, surface.Right), clamp(lo(from.Y, to.Y) - half, surface.Bottom),
+                        clamp(hi(from.X, to.X) + penWidth - half, surface.Right),
+                        clamp(hi(from.Y, to.Y) + penWidth - half, surface.Bottom)};
     if (!touched.IsEmpty()) bitmap_.Changed(touched);
 }
 

@@ -133,7 +133,8 @@ void TReader::ReadProperty(TComponent& component) {
     String name = ExpectIdent("a property name");
     while (token_->kind == Token::Kind::Symbol && token_->symbol == '.') {
         Next();
-        name += "." + ExpectIdent("a property name after '.'");
+        name += '.';
+        name += ExpectIdent("a property name after '.'");
     }
     Expect('=');
     const TPropertyValue value = ReadValue();
@@ -259,7 +260,7 @@ String TReader::ExpectIdent(const char* what) {
 }
 
 void TReader::Expect(char symbol) {
-    if (token_->kind != Token::Kind::Symbol || token_->symbol != symbol) Fail(String("'") + symbol + "' expected");
+    if (token_->kind != Token::Kind::Symbol || token_->symbol != symbol) Fail(String{'\'', symbol, '\''} + " expected");
     Next();
 }
 
@@ -354,5 +355,7 @@ void TReader::Next() {
         ++pos_;
         return;
     }
-    Fail(String("unexpected character '") + (std::isprint(static_cast<unsigned char>(c)) ? String(1, c) : "\\x" + IntToStr(static_cast<unsigned char>(c))) + "'");
+    const String shown = std::isprint(static_cast<unsigned char>(c)) ? String{'\'', c, '\''}
+                                                                     : "byte " + IntToStr(static_cast<unsigned char>(c));
+    Fail("unexpected character " + shown);
 }

@@ -46,29 +46,29 @@ constexpr int kTickLength = 5;
 constexpr int kLabelX = 10;
 constexpr int kLabelLift = 5;
 
-// Streams the operations for a width x height surface to `emit`, in drawing order, without storing
-// them: `emit` is called with each operation's own type (SetPenColor, SetPenDotted, Line, Label), and the
+// Streams the operations for a width x height surface to `sink`, in drawing order, without storing
+// them: `sink` is called with each operation's own type (SetPenColor, SetPenDotted, Line, Label), and the
 // cost is one call per operation whatever the height. A negative height draws no rows.
 template <class Emit>
-void Draw(int width, int height, Emit&& emit) {
-    emit(SetPenColor{Ink::Gray});
-    emit(SetPenDotted{});
+void Draw(int width, int height, Emit&& sink) {
+    sink(SetPenColor{Ink::Gray});
+    sink(SetPenDotted{});
     for (int i = 0; i < kGuideCount; ++i) {
         const int x = kFirstGuideX + kGuideSpacing * i;
-        emit(Line{x, 0, x, height});
+        sink(Line{x, 0, x, height});
     }
     // 64-bit, so that a height near the int limit cannot overflow the row counter.
     long long k = 0;
     for (long long y64 = 0; y64 < height; y64 += kRowStep, ++k) {
         const int y = static_cast<int>(y64);
         if (k % kLabelPeriod == 0) {
-            emit(SetPenColor{Ink::Gray});
-            emit(SetPenDotted{});
-            emit(Line{0, y, width, y});
-            emit(Label{kLabelX, y == 0 ? 0 : y - kLabelLift, std::to_string(y)});
+            sink(SetPenColor{Ink::Gray});
+            sink(SetPenDotted{});
+            sink(Line{0, y, width, y});
+            sink(Label{kLabelX, y == 0 ? 0 : y - kLabelLift, std::to_string(y)});
         } else {
-            emit(SetPenColor{Ink::Black});
-            emit(Line{0, y, kTickLength, y});
+            sink(SetPenColor{Ink::Black});
+            sink(Line{0, y, kTickLength, y});
         }
     }
 }

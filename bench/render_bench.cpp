@@ -1,0 +1,86 @@
+// Rendering the chart: the drawing program replayed onto a fresh surface, beside the floor of only
+// allocating and clearing a surface of the same size. Glyphs come from the real Qt back end (offscreen).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "QtBackend.h"
+#include "TBitmap.h"
+#include "TCanvas.h"
+#include "ruler_grid.h"
+
+namespace {
+struct Replay {
+    TCanvas* canvas;
+    void operator()(const ruler_grid::SetPenColor& op) const {
+        canvas->Pen()->SetColor(op.ink == ruler_grid::Ink::Gray ? clGray : clBlack);
+    }
+    void operator()(const ruler_grid::SetPenDotted&) const { canvas->Pen()->SetStyle(psDot); }
+    void operator()(const ruler_grid::Line& op) const {
+        canvas->MoveTo(op.x1, op.y1);
+        canvas->LineTo(op.x2, op.y2);
+    }
+    void operator()(const ruler_grid::Label& op) const { canvas->TextOut(op.x, op.y, op.text); }
+};
+
+void BM_Floor_AllocateAndClear(benchmark::State& state) {
+    const auto width = static_cast<std::size_t>(state.range(0));
+    const auto height = static_cast<std::size_t>(state.range(1));
+    for (auto _ : state) {
+        auto* pixels = static_cast<unsigned char*>(std::malloc(width * height));
+        std::memset(pixels, 0xFF, width * height);
+        benchmark::DoNotOptimize(pixels);
+        benchmark::ClobberMemory();
+        std::free(pixels);
+    }
+}
+
+void BM_Render(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        TBitmap bitmap(width, height);
+        ruler_grid::Draw(width, height, Replay{bitmap.Canvas()});
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+        benchmark::ClobberMemory();
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({831, 15000})->Args({1662, 30000})->Args({831, 150000})->Unit(benchmark::kMillisecond);
+}
+}  // namespace
+
+BENCHMARK(BM_Floor_AllocateAndClear)->Apply(Sizes);
+BENCHMARK(BM_Render)->Apply(Sizes);
+
+int main(int argc, char** argv) {
+    // The program allocates its surface once, fresh from the system. A fixed mmap threshold keeps the
+    // allocator from recycling a freed surface between iterations, so every iteration, the floor's and
+    // the render's alike, pays for fresh pages as the program does. Pass --warm to measure with memory
+    // recycled instead.
+    bool warm = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--warm") == 0) {
+            warm = true;
+            for (int k = i; k < argc - 1; ++k) argv[k] = argv[k + 1];
+            --argc;
+            break;
+        }
+    if (!warm) mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QtBackend backend;
+    SetBackend(&backend);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetBackend(nullptr);
+    return 0;
+}
