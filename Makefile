@@ -4,6 +4,7 @@
 #   make build   configure (when needed) and build every build tree
 #   make run     run the program (on a private Xvfb when there is no $DISPLAY)
 #   make test    build, then run every build tree's tests
+#   make bench   build the benchmarks (optimised) and print their table
 
 SHELL := /bin/bash
 
@@ -40,7 +41,7 @@ $(eval $(call build_tree,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WE
 # Steps run one after another, in the order given; cmake, ninja and ctest
 # do the parallel work.
 .NOTPARALLEL:
-.PHONY: deps build run test
+.PHONY: deps build run test bench
 
 deps:
 	@missing=""; \
@@ -65,3 +66,10 @@ run: deps compile.$(MAIN_BUILD)
 	fi
 
 test: deps build $(addprefix ctest.,$(BUILD_TREES))
+
+# Benchmarks build optimised, without the tests, in a tree of their own.
+BENCH_BUILD := build-bench
+bench: deps
+	@test -f $(BENCH_BUILD)/build.ninja || cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_TESTS=OFF
+	cmake --build $(BENCH_BUILD)
+	$(PYTHON) bench/run_benchmarks.py --build $(BENCH_BUILD)

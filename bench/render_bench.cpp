@@ -11,23 +11,9 @@
 
 #include "QtBackend.h"
 #include "TBitmap.h"
-#include "TCanvas.h"
-#include "ruler_grid.h"
+#include "RulerGridReplay.h"
 
 namespace {
-struct Replay {
-    TCanvas* canvas;
-    void operator()(const ruler_grid::SetPenColor& op) const {
-        canvas->Pen()->SetColor(op.ink == ruler_grid::Ink::Gray ? clGray : clBlack);
-    }
-    void operator()(const ruler_grid::SetPenDotted&) const { canvas->Pen()->SetStyle(psDot); }
-    void operator()(const ruler_grid::Line& op) const {
-        canvas->MoveTo(op.x1, op.y1);
-        canvas->LineTo(op.x2, op.y2);
-    }
-    void operator()(const ruler_grid::Label& op) const { canvas->TextOut(op.x, op.y, op.text); }
-};
-
 void BM_Floor_AllocateAndClear(benchmark::State& state) {
     const auto width = static_cast<std::size_t>(state.range(0));
     const auto height = static_cast<std::size_t>(state.range(1));
@@ -45,7 +31,7 @@ void BM_Render(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     for (auto _ : state) {
         TBitmap bitmap(width, height);
-        ruler_grid::Draw(width, height, Replay{bitmap.Canvas()});
+        DrawRulerGrid(bitmap.Canvas(), width, height);
         benchmark::DoNotOptimize(bitmap.ScanLine(0));
         benchmark::ClobberMemory();
     }

@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "RulerGridReplay.h"
 #include "ruler_grid.h"
 
 TForm1* Form1 = nullptr;
@@ -35,10 +36,13 @@ struct CanvasReplay {
 };
 }  // namespace
 
+void DrawRulerGrid(TCanvas* canvas, int width, int height) {
+    ruler_grid::Draw(width, height, CanvasReplay{canvas});
+}
+
 void TForm1::FormShow(TObject* /*Sender*/) {
     TImage* chart = Form1->Image1;
-    const CanvasReplay replay{chart->Canvas()};
-    ruler_grid::Draw(chart->Width(), chart->Height(), replay);
+    DrawRulerGrid(chart->Canvas(), chart->Width(), chart->Height());
 }
 
 void TForm1::FormMouseWheel(TObject* /*Sender*/, TShiftState /*Shift*/, int WheelDelta, TPoint /*MousePos*/,

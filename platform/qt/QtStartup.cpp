@@ -1,0 +1,37 @@
+#include "QtStartup.h"
+
+#include <QApplication>
+#include <string>
+
+#include "QtBackend.h"
+#include "TApplication.h"
+#include "WinApi.h"
+
+int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain) {
+    // Qt would take options such as -platform or -geometry from the command line; the program takes no
+    // arguments at all, so Qt is shown only the program's name.
+    int qtArgc = 1;
+    char name[] = "ruledchart";
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : name, nullptr};
+    QApplication qtApplication(qtArgc, qtArgv);
+    QApplication::setStyle(QStringLiteral("Windows"));
+
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+
+    int exitCode = 0;
+    {
+        QtBackend backend;
+        SetBackend(&backend);
+        Application = new TApplication(nullptr);
+        if (beforeWinMain) beforeWinMain();
+        exitCode = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);
+        delete Application;
+        Application = nullptr;
+        SetBackend(nullptr);
+    }
+    return exitCode;
+}
