@@ -48,6 +48,7 @@ void ReleaseSystemPixels(void* pixels, std::size_t) { std::free(pixels); }
 
 const TBitmap::Allocator kSystemAllocator{&AllocateSystemPixels, &ReleaseSystemPixels};
 TBitmap::Allocator pixelAllocator = kSystemAllocator;
+std::size_t maxBytes = std::size_t{1} << 30;
 
 String SizeText(int width, int height) { return IntToStr(width) + " x " + IntToStr(height); }
 }  // namespace
@@ -58,9 +59,22 @@ TBitmap::Allocator TBitmap::SetAllocator(Allocator allocator) {
     return previous;
 }
 
+std::size_t TBitmap::MaxBytes() { return maxBytes; }
+
+std::size_t TBitmap::SetMaxBytes(std::size_t bytes) {
+    const std::size_t previous = maxBytes;
+    maxBytes = bytes;
+    return previous;
+}
+
 TBitmap::TBitmap(int width, int height) {
     if (width < 0 || height < 0)
         throw EOutOfResources("Cannot create a bitmap of " + SizeText(width, height) + " pixels");
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxBytes)
+        throw EOutOfResources("Cannot create a bitmap of " + SizeText(width, height) + " pixels: it would need " +
+                              IntToStr(static_cast<long long>(static_cast<std::size_t>(width) * height >> 20)) +
+                              " MB, more than the " + IntToStr(static_cast<long long>(maxBytes >> 20)) +
+                              " MB a bitmap may use");
     width_ = width;
     height_ = height;
     palette_[0] = clWhite;

@@ -15,8 +15,14 @@ class TCanvas;
 // colours are drawn. Index 0 is white, so a new bitmap is white without touching its memory.
 class TBitmap : public TPersistent {
 public:
-    // Raises EOutOfResources when the pixels cannot be allocated.
+    // Raises EOutOfResources when the size is negative, larger than MaxBytes(), or the pixels cannot
+    // be allocated.
     TBitmap(int width, int height);
+
+    // The most memory one bitmap may take. A surface beyond it is refused with a clear message instead
+    // of being allowed to take the machine's memory page by page as it is drawn.
+    static std::size_t MaxBytes();
+    static std::size_t SetMaxBytes(std::size_t bytes);
     ~TBitmap() override;
 
     String ClassName() const override { return "TBitmap"; }
