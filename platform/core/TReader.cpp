@@ -130,6 +130,7 @@ void TReader::ReadObject(TComponent& root, TComponent* container, int depth) {
 
 void TReader::ReadProperty(TComponent& component) {
     const int line = token_->line;
+    propertyLine_ = line;
     String name = ExpectIdent("a property name");
     while (token_->kind == Token::Kind::Symbol && token_->symbol == '.') {
         Next();
@@ -220,7 +221,8 @@ TMouseWheelEvent TReader::MouseWheelMethod(const String& name) const {
 }
 
 void TReader::AddFixup(const String& name, std::function<void(TComponent&)> apply) {
-    fixups_.push_back({name, line_, std::move(apply)});
+    // The lexer is already past the value, possibly on a later line; the fault is the property's.
+    fixups_.push_back({name, propertyLine_, std::move(apply)});
 }
 
 void TReader::ResolveFixups(TComponent& root) {

@@ -33,8 +33,8 @@ public:
     // Reads the whole description into `root`, whose class must be the one the description names.
     void ReadRoot(TComponent& root);
 
-    // Used by property setters.
-    int Line() const { return line_; }
+    // Used by property setters. Line() is the line of the property being read.
+    int Line() const { return propertyLine_; }
     TNotifyEvent NotifyMethod(const String& name) const;
     TMouseWheelEvent MouseWheelMethod(const String& name) const;
     // Applies `apply` to the component named `name` once the whole description has been read.
@@ -66,6 +66,7 @@ private:
     TPublishedTable& published_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    int propertyLine_ = 1;
     std::unique_ptr<Token> token_;
     std::vector<Fixup> fixups_;
 };
