@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <span>
 
 #include "TBitmap.h"
@@ -197,7 +198,12 @@ int TCanvas::TextHeight(const String&) { return Metrics().Height; }
 
 void TCanvas::TextOut(int x, int y, const String& text) {
     const int width = TextWidth(text);
-    const TRect box = Bounds(x, y, width, Metrics().Height);
+    // The far edges in 64 bits, held at the int limit: text placed near it must not wrap round.
+    const auto farEdge = [](int from, int size) {
+        return static_cast<int>(
+            std::min<long long>(static_cast<long long>(from) + size, std::numeric_limits<int>::max()));
+    };
+    const TRect box{x, y, farEdge(x, width), farEdge(y, Metrics().Height)};
     const TRect surface{0, 0, bitmap_.Width(), bitmap_.Height()};
     if (brush_.Style() == bsSolid) {
         const TRect clipped = box.Intersect(surface);
