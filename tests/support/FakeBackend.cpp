@@ -1,0 +1,101 @@
+#include "FakeBackend.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "TApplication.h"
+#include "TWinControl.h"
+
+bool FakeBackend::WindowShown(const TWinControl& control) const {
+    const auto found = visibility.find(&control);
+    return found != visibility.end() && found->second;
+}
+
+std::vector<FakeBackend::ScrollCall> FakeBackend::ScrollsOf(const TWinControl& control) const {
+    std::vector<ScrollCall> calls;
+    std::copy_if(scrolls.begin(), scrolls.end(), std::back_inserter(calls),
+                 [&](const ScrollCall& call) { return call.control == &control; });
+    return calls;
+}
+
+void FakeBackend::CreateWindow(TWinControl& control) {
+    created.push_back(&control);
+}
+
+void FakeBackend::DestroyWindow(TWinControl& control) {
+    destroyed.push_back(&control);
+    visibility.erase(&control);
+}
+
+void FakeBackend::SetWindowBounds(TWinControl& control) {
+    boundsCalls.push_back({&control, control.BoundsRect()});
+}
+
+void FakeBackend::SetWindowVisible(TWinControl& control, bool visible) {
+    visibility[&control] = visible;
+}
+
+void FakeBackend::UpdateWindowState(TWinControl&) {}
+
+void FakeBackend::InvalidateRect(TWinControl& control, const TRect& clientRect) {
+    invalidated.push_back({&control, clientRect});
+}
+
+void FakeBackend::ScrollWindow(TWinControl& control, int dx, int dy) {
+    scrolls.push_back({&control, dx, dy});
+}
+
+void FakeBackend::SetFocus(TWinControl& control) {
+    focusTargets.push_back(&control);
+}
+
+void FakeBackend::RunMessageLoop() {
+    ++loopRuns;
+    // Taken out first, so that a script that ends up here again does not run twice.
+    const std::function<void()> script = std::exchange(loopScript, nullptr);
+    if (script)
+        script();
+}
+
+void FakeBackend::QuitMessageLoop() {
+    ++quitRequests;
+}
+
+void FakeBackend::ProcessMessages() {}
+
+TTextMetric FakeBackend::TextMetrics(const TFontDesc&) {
+    return {textHeight, textAscent};
+}
+
+TGlyph FakeBackend::RasterizeGlyph(const TFontDesc&, char32_t) {
+    TGlyph glyph;
+    glyph.Advance = GlyphAdvance;
+    glyph.Width = GlyphWidth;
+    glyph.Height = GlyphHeight;
+    glyph.Mask.assign(static_cast<std::size_t>(GlyphWidth * GlyphHeight), 0);
+    for (int row = InkTop; row <= InkBottom; ++row)
+        glyph.Mask[static_cast<std::size_t>(row * GlyphWidth + InkColumn)] = 1;
+    return glyph;
+}
+
+void FakeBackend::ShowErrorBox(const String& title, const String& message) {
+    errorBoxes.push_back({title, message});
+}
+
+String FakeBackend::ExecutablePath() {
+    return executablePath;
+}
+
+FakeApplication::FakeApplication(const String& executablePath) {
+    backend.executablePath = executablePath;
+    previousBackend_ = HasBackend() ? &Backend() : nullptr;
+    SetBackend(&backend);
+    Application = new TApplication(nullptr);
+}
+
+FakeApplication::~FakeApplication() {
+    delete Application;
+    Application = nullptr;
+    SetBackend(previousBackend_);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// A window system without a display, for tests. It keeps a record of everything the class library
+// asks of it and answers text questions with fixed metrics and one predictable glyph, so that the
+// pixels of drawn text can be worked out by hand.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "IBackend.h"
+#include "Types.h"
+
+class FakeBackend : public IBackend {
+public:
+    struct BoundsCall {
+        TWinControl* control;
+        TRect bounds;  // the control's bounds at the time of the call
+    };
+    struct InvalidateCall {
+        TWinControl* control;
+        TRect rect;
+    };
+    struct ScrollCall {
+        TWinControl* control;
+        int dx;
+        int dy;
+    };
+    struct ErrorBox {
+        String title;
+        String message;
+        friend bool operator==(const ErrorBox&, const ErrorBox&) = default;
+    };
+
+    // Every character: 6 px advance, a 6 x 13 cell at the text position, ink only in column 1 from
+    // row 2 to row 10 inclusive.
+    static constexpr int GlyphAdvance = 6;
+    static constexpr int GlyphWidth = 6;
+    static constexpr int GlyphHeight = 13;
+    static constexpr int InkColumn = 1;
+    static constexpr int InkTop = 2;
+    static constexpr int InkBottom = 10;
+
+    // Settings; change them before the code under test asks.
+    int textHeight = 13;
+    int textAscent = 10;
+    String executablePath = "/usr/bin/ruledchart";
+    // The user's actions while the message loop runs: RunMessageLoop calls it once, then returns.
+    // With none set, RunMessageLoop returns at once.
+    std::function<void()> loopScript;
+
+    // What was asked, in order.
+    std::vector<TWinControl*> created;
+    std::vector<TWinControl*> destroyed;
+    std::vector<BoundsCall> boundsCalls;
+    std::map<const TWinControl*, bool> visibility;  // the last visibility set per window
+    std::vector<InvalidateCall> invalidated;
+    std::vector<ScrollCall> scrolls;
+    std::vector<TWinControl*> focusTargets;
+    std::vector<ErrorBox> errorBoxes;
+    int loopRuns = 0;
+    int quitRequests = 0;
+
+    // Whether the window of `control` exists and was last made visible.
+    bool WindowShown(const TWinControl& control) const;
+    // The scrolls asked of one control's window.
+    std::vector<ScrollCall> ScrollsOf(const TWinControl& control) const;
+
+    void CreateWindow(TWinControl& control) override;
+    void DestroyWindow(TWinControl& control) override;
+    void SetWindowBounds(TWinControl& control) override;
+    void SetWindowVisible(TWinControl& control, bool visible) override;
+    void UpdateWindowState(TWinControl& control) override;
+    void InvalidateRect(TWinControl& control, const TRect& clientRect) override;
+    void ScrollWindow(TWinControl& control, int dx, int dy) override;
+    void SetFocus(TWinControl& control) override;
+    void RunMessageLoop() override;
+    void QuitMessageLoop() override;
+    void ProcessMessages() override;
+    TTextMetric TextMetrics(const TFontDesc& font) override;
+    TGlyph RasterizeGlyph(const TFontDesc& font, char32_t codePoint) override;
+    void ShowErrorBox(const String& title, const String& message) override;
+    String ExecutablePath() override;
+};
+
+// Installs a FakeBackend and creates the global Application on it for the lifetime of this object;
+// the destructor frees the application (and so its forms) and puts back what was there before.
+class FakeApplication {
+public:
+    explicit FakeApplication(const String& executablePath = "/usr/bin/ruledchart");
+    ~FakeApplication();
+    FakeApplication(const FakeApplication&) = delete;
+    FakeApplication& operator=(const FakeApplication&) = delete;
+
+    FakeBackend backend;
+
+private:
+    IBackend* previousBackend_ = nullptr;
+};

@@ -1,0 +1,364 @@
+// The main window as its form description builds it: controls, layout, resizing, scaling, focus, and
+// the chart FormShow draws.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MainFormFixture.h"
+#include "Picture.h"
+
+namespace {
+
+using MainForm = MainFormFixture;
+
+struct Placement {
+    const char* name;
+    TControl* control;
+    TWinControl* parent;
+    TAlign align;
+    TRect bounds;
+};
+
+void ExpectPlacements(const std::vector<Placement>& placements) {
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.control, nullptr);
+        EXPECT_EQ(p.control->Name(), p.name);
+        EXPECT_EQ(p.control->Owner(), Form1);
+        EXPECT_EQ(p.control->Parent(), p.parent);
+        EXPECT_EQ(p.control->Align(), p.align);
+        EXPECT_EQ(p.control->BoundsRect(), p.bounds);
+    }
+}
+
+// At the design text height nothing is scaled: the page area is the page control less a 4 px frame
+// and a 13 + 7 px tab row; panels align inside a 1 px bevel; the chart strip keeps its 96 px.
+TEST_F(MainForm, ControlsSitWhereTheyWereDesigned) {
+    EXPECT_EQ(Form1->BoundsRect(), Bounds(306, 170, 870, 640));
+    EXPECT_EQ(Form1->ClientRect(), (TRect{0, 0, 862, 606}));
+    ExpectPlacements({
+        {"PageControl1", Form1->PageControl1, Form1, alClient, Bounds(0, 0, 862, 606)},
+        {"TabSheet2", Form1->TabSheet2, Form1->PageControl1, alNone, Bounds(4, 24, 854, 578)},
+        {"Panel1", Form1->Panel1, Form1->TabSheet2, alClient, Bounds(0, 0, 854, 578)},
+        {"Panel2", Form1->Panel2, Form1->Panel1, alTop, Bounds(1, 1, 852, 96)},
+        {"DBGrid1", Form1->DBGrid1, Form1->Panel2, alClient, Bounds(1, 1, 850, 94)},
+        {"ScrollBox1", Form1->ScrollBox1, Form1->Panel1, alClient, Bounds(1, 97, 852, 480)},
+        {"Image1", Form1->Image1, Form1->ScrollBox1, alTop, Bounds(0, 0, 831, 15000)},
+    });
+    // The chart is taller than the box, so the 17 px scroll bar takes its share of the 2 px border's
+    // inside.
+    const TScrollBox* box = Form1->ScrollBox1;
+    EXPECT_TRUE(box->VertScrollBarVisible());
+    EXPECT_EQ(box->ClientRect(), (TRect{0, 0, 831, 476}));
+    EXPECT_EQ(box->VertRange(), 15000);
+    EXPECT_EQ(box->VertMaxPosition(), 15000 - 476);
+    EXPECT_EQ(box->VertPosition(), 0);
+}
+
+TEST_F(MainForm, PropertiesComeFromTheDescription) {
+    EXPECT_EQ(Form1->Name(), "Form1");
+    EXPECT_EQ(Form1->Caption(), "Form1");
+    EXPECT_EQ(Form1->Color(), clBtnFace);
+    EXPECT_EQ(Form1->PixelsPerInch(), 96);
+    EXPECT_EQ(Form1->TextHeight(), 13);
+    EXPECT_TRUE(Form1->OnShow);
+    EXPECT_TRUE(Form1->OnMouseWheel);
+    EXPECT_FALSE(Form1->Visible()) << "a form is built hidden";
+
+    EXPECT_EQ(Form1->Panel1->Caption(), "Panel1");
+    EXPECT_EQ(Form1->Panel2->Caption(), "Panel2");
+
+    EXPECT_EQ(Form1->TabSheet2->Caption(), "TabSheet2");
+    EXPECT_EQ(Form1->TabSheet2->ImageIndex(), 1);
+    EXPECT_EQ(Form1->TabSheet2->PageIndex(), 0);
+    EXPECT_EQ(Form1->PageControl1->PageCount(), 1);
+    EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
+    EXPECT_EQ(Form1->PageControl1->TabIndex(), 0);
+    EXPECT_TRUE(Form1->TabSheet2->Visible());
+
+    const TDBGrid* grid = Form1->DBGrid1;
+    EXPECT_EQ(grid->Options(), static_cast<TDBGridOptions>(
+                                   dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize |
+                                   dgColLines | dgRowLines | dgTabs | dgConfirmDelete | dgCancelOnExit));
+    EXPECT_EQ(grid->ImeName(), "한국어 입력 시스템 (IME 2000)");
+    EXPECT_EQ(grid->RecordCount(), 0);
+
+    struct FontCase {
+        const char* name;
+        const TFont* font;
+    };
+    for (const FontCase& f :
+         {FontCase{"form font", Form1->Font()}, FontCase{"grid title font", grid->TitleFont()},
+          FontCase{"grid font (the form's)", grid->Font()}}) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.font->Name(), "MS Sans Serif");
+        EXPECT_EQ(f.font->Height(), -11);
+        EXPECT_EQ(f.font->Charset(), DEFAULT_CHARSET);
+        EXPECT_EQ(f.font->Color(), clWindowText);
+        EXPECT_EQ(f.font->Style(), 0);
+    }
+}
+
+TEST_F(MainForm, ShowMakesOneWindowPerWindowedControlParentsFirst) {
+    Form1->Show();
+    const std::vector<TWinControl*>& created = app.backend.created;
+    ASSERT_FALSE(created.empty());
+    EXPECT_EQ(created.front(), Form1);
+    const std::vector<TWinControl*> windowed = {
+        Form1,         Form1->PageControl1, Form1->TabSheet2, Form1->Panel1,
+        Form1->Panel2, Form1->DBGrid1,      Form1->ScrollBox1};
+    for (TWinControl* control : windowed) {
+        SCOPED_TRACE(control->Name());
+        const auto at = std::find(created.begin(), created.end(), control);
+        ASSERT_NE(at, created.end());
+        EXPECT_EQ(std::count(created.begin(), created.end(), control), 1);
+        if (control->Parent() != nullptr) {
+            EXPECT_LT(std::find(created.begin(), created.end(), control->Parent()), at)
+                << "parent made later";
+        }
+        EXPECT_TRUE(app.backend.WindowShown(*control));
+    }
+    EXPECT_EQ(created.size(), 7u) << "the image has no window of its own";
+    EXPECT_TRUE(Form1->Visible());
+}
+
+TEST_F(MainForm, TabOrderStartsAtThePageControlAndActivationFocusesIt) {
+    EXPECT_EQ(Form1->TabList(), std::vector<TWinControl*>{Form1->PageControl1});
+    EXPECT_EQ(Form1->Panel1->TabList(), (std::vector<TWinControl*>{Form1->Panel2, Form1->ScrollBox1}));
+    EXPECT_EQ(Form1->FindFirstTabStop(), Form1->PageControl1);
+
+    ShowAndActivate();
+    EXPECT_EQ(Form1->ActiveControl(), Form1->PageControl1);
+    EXPECT_TRUE(Form1->PageControl1->Focused());
+    ASSERT_FALSE(app.backend.focusTargets.empty());
+    EXPECT_EQ(app.backend.focusTargets.back(), Form1->PageControl1);
+    EXPECT_FALSE(Form1->DBGrid1->InputMethodActive());
+
+    Form1->DBGrid1->SetFocus();
+    EXPECT_EQ(app.backend.focusTargets.back(), Form1->DBGrid1);
+    EXPECT_TRUE(Form1->DBGrid1->InputMethodActive())
+        << "the grid's input method is on while it has the focus";
+}
+
+struct ResizeCase {
+    const char* name;
+    int clientWidth, clientHeight;
+    int pageWidth, pageHeight;  // the tab sheet and Panel1 inside it
+    int stripWidth;             // Panel2, and ScrollBox1 under it
+    int gridWidth;
+    int boxHeight;
+    int imageWidth;
+    int maxPosition;
+    bool scrollBar;
+    friend void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainFormResize : public MainFormFixture, public ::testing::WithParamInterface<ResizeCase> {};
+
+// The page control follows the client area; the page is 8 px narrower and 28 px shorter; the strip and
+// the box are 2 px narrower than that, the strip keeps 96 px and the box gets the rest less the bevel;
+// the image spans the box's inside (4 px border, and 17 px bar while the 15000 px chart overflows).
+TEST_P(MainFormResize, LayoutFollowsTheClientArea) {
+    const ResizeCase& c = GetParam();
+    Form1->Show();
+    const auto formBoundsCalls = [&] {
+        return std::count_if(app.backend.boundsCalls.begin(), app.backend.boundsCalls.end(),
+                             [](const FakeBackend::BoundsCall& call) { return call.control == Form1; });
+    };
+    const auto before = formBoundsCalls();
+
+    Form1->WindowClientResized(c.clientWidth, c.clientHeight);
+
+    EXPECT_EQ(Form1->BoundsRect(), Bounds(306, 170, c.clientWidth + 8, c.clientHeight + 34));
+    EXPECT_EQ(formBoundsCalls(), before) << "the window system already has the form's new size";
+    ExpectPlacements({
+        {"PageControl1", Form1->PageControl1, Form1, alClient, Bounds(0, 0, c.clientWidth, c.clientHeight)},
+        {"TabSheet2", Form1->TabSheet2, Form1->PageControl1, alNone,
+         Bounds(4, 24, c.pageWidth, c.pageHeight)},
+        {"Panel1", Form1->Panel1, Form1->TabSheet2, alClient, Bounds(0, 0, c.pageWidth, c.pageHeight)},
+        {"Panel2", Form1->Panel2, Form1->Panel1, alTop, Bounds(1, 1, c.stripWidth, 96)},
+        {"DBGrid1", Form1->DBGrid1, Form1->Panel2, alClient, Bounds(1, 1, c.gridWidth, 94)},
+        {"ScrollBox1", Form1->ScrollBox1, Form1->Panel1, alClient, Bounds(1, 97, c.stripWidth, c.boxHeight)},
+        {"Image1", Form1->Image1, Form1->ScrollBox1, alTop, Bounds(0, 0, c.imageWidth, 15000)},
+    });
+    EXPECT_EQ(Form1->ScrollBox1->VertScrollBarVisible(), c.scrollBar);
+    EXPECT_EQ(Form1->ScrollBox1->VertRange(), 15000);
+    EXPECT_EQ(Form1->ScrollBox1->VertMaxPosition(), c.maxPosition);
+
+    // The child windows were told their new bounds.
+    const auto last =
+        std::find_if(app.backend.boundsCalls.rbegin(), app.backend.boundsCalls.rend(),
+                     [](const FakeBackend::BoundsCall& call) { return call.control == Form1->ScrollBox1; });
+    ASSERT_NE(last, app.backend.boundsCalls.rend());
+    EXPECT_EQ(last->bounds, Form1->ScrollBox1->BoundsRect());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MainFormResize,
+    ::testing::Values(ResizeCase{"DesignSize", 862, 606, 854, 578, 852, 850, 480, 831, 15000 - 476, true},
+                      ResizeCase{"Wider", 1000, 606, 992, 578, 990, 988, 480, 969, 15000 - 476, true},
+                      ResizeCase{"Narrower", 500, 606, 492, 578, 490, 488, 480, 469, 15000 - 476, true},
+                      ResizeCase{"Taller", 862, 900, 854, 872, 852, 850, 774, 831, 15000 - 770, true},
+                      ResizeCase{"Shorter", 862, 300, 854, 272, 852, 850, 174, 831, 15000 - 170, true},
+                      ResizeCase{"Tiny", 40, 140, 32, 112, 30, 28, 14, 9, 15000 - 10, true},
+                      ResizeCase{"TallerThanTheChart", 862, 15500, 854, 15472, 852, 850, 15374, 848, 0,
+                                 false}),
+    [](const ::testing::TestParamInfo<ResizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainForm, ScrollPositionStaysInRangeAcrossResizes) {
+    Form1->Show();
+    TScrollBox* box = Form1->ScrollBox1;
+    SendMessage(box->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    ASSERT_EQ(box->VertPosition(), 15000 - 476);
+
+    // Taller: the bottom comes up to meet the larger page, and the contents move down with it.
+    Form1->WindowClientResized(862, 900);
+    EXPECT_EQ(box->VertPosition(), 15000 - 770);
+    ASSERT_FALSE(app.backend.ScrollsOf(*box).empty());
+    EXPECT_EQ(app.backend.ScrollsOf(*box).back().dy, (15000 - 476) - (15000 - 770));
+
+    // Shorter again: the position is still in range, so it stays.
+    Form1->WindowClientResized(862, 606);
+    EXPECT_EQ(box->VertPosition(), 15000 - 770);
+
+    // Tall enough for the whole chart: nothing left to scroll.
+    Form1->WindowClientResized(862, 15500);
+    EXPECT_EQ(box->VertPosition(), 0);
+    EXPECT_EQ(box->VertMaxPosition(), 0);
+}
+
+// On a screen whose text is 16 px high instead of 13, positions, sizes and font heights scale by
+// 16/13, truncated; the layout is then redone with the 16 + 7 px tab row.
+class ScaledMainForm : public MainFormFixture {
+protected:
+    ScaledMainForm() : MainFormFixture(16) {}
+};
+
+TEST_F(ScaledMainForm, EverythingGrowsBySixteenThirteenths) {
+    EXPECT_EQ(Form1->TextHeight(), 16);
+    EXPECT_EQ(Form1->ClientWidth(), 862 * 16 / 13);   // 1060
+    EXPECT_EQ(Form1->ClientHeight(), 606 * 16 / 13);  // 745
+    EXPECT_EQ(Form1->Font()->Height(), -13) << "-11 * 16 / 13 = -13.5, truncated";
+    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -13);
+    EXPECT_EQ(Form1->DBGrid1->Font()->Height(), -13) << "the grid follows the form's font";
+    ExpectPlacements({
+        {"PageControl1", Form1->PageControl1, Form1, alClient, Bounds(0, 0, 1060, 745)},
+        {"TabSheet2", Form1->TabSheet2, Form1->PageControl1, alNone, Bounds(4, 27, 1052, 714)},
+        {"Panel1", Form1->Panel1, Form1->TabSheet2, alClient, Bounds(0, 0, 1052, 714)},
+        {"Panel2", Form1->Panel2, Form1->Panel1, alTop, Bounds(1, 1, 1050, 96 * 16 / 13)},  // 118
+        {"DBGrid1", Form1->DBGrid1, Form1->Panel2, alClient, Bounds(1, 1, 1048, 116)},
+        {"ScrollBox1", Form1->ScrollBox1, Form1->Panel1, alClient, Bounds(1, 119, 1050, 594)},
+        {"Image1", Form1->Image1, Form1->ScrollBox1, alTop, Bounds(0, 0, 1029, 15000 * 16 / 13)},  // 18461
+    });
+    EXPECT_EQ(Form1->ScrollBox1->VertRange(), 18461);
+    EXPECT_EQ(Form1->ScrollBox1->VertMaxPosition(), 18461 - 590);
+}
+
+// FormShow's chart, checked against the drawing rules: 1 px dots starting on at each line's first
+// pixel with white gaps, guides first, then rows top to bottom, labels in opaque white boxes. The fake
+// window system's glyphs are 6 px wide with ink in column 1, rows 2 to 10.
+class MainFormChart : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        Form1->Show();
+        chart = Form1->Image1->Bitmap();
+        ASSERT_NE(chart, nullptr) << "showing the form did not draw the chart";
+    }
+
+    // A labelled row at y with a label of `digits` characters at x = 10: the gray dotted line, broken by
+    // the label's box, with one ink pixel per character when the row crosses the ink.
+    std::vector<std::pair<int, char>> LabelledRow(int boxTop, int y, int digits) const {
+        std::vector<std::pair<int, char>> row;
+        const int boxRight = 10 + 6 * digits;
+        const bool inkRow = y - boxTop >= 2 && y - boxTop <= 10;
+        for (int x = 0; x < chart->Width(); ++x) {
+            if (x >= 10 && x < boxRight) {
+                if (inkRow && (x - 10) % 6 == 1)
+                    row.emplace_back(x, 'K');
+            } else if (x % 2 == 0) {
+                row.emplace_back(x, 'G');
+            }
+        }
+        return row;
+    }
+
+    const TBitmap* chart = nullptr;
+};
+
+const std::vector<std::pair<int, char>> kGuidesOnly = {{50, 'G'},  {184, 'G'}, {318, 'G'},
+                                                       {452, 'G'}, {586, 'G'}, {720, 'G'}};
+
+TEST_F(MainFormChart, ChartIsTheImagesSizeInThreeColours) {
+    EXPECT_EQ(chart->Width(), 831);
+    EXPECT_EQ(chart->Height(), 15000);
+    std::vector<TColor> colours;
+    for (int i = 0; i < chart->PaletteSize(); ++i)
+        colours.push_back(chart->PaletteColor(i));
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(colours, (std::vector<TColor>{clBlack, clGray, clWhite}));
+}
+
+TEST_F(MainFormChart, GuidesAreDottedGrayAndStopAtTheRightEdge) {
+    // Between rows only the guides show; the seventh, at x = 854, is past the 831 px width.
+    for (int y : {14, 16, 14998}) {
+        SCOPED_TRACE("y=" + std::to_string(y));
+        EXPECT_EQ(NonWhiteInRow(*chart, y), kGuidesOnly);
+    }
+    for (int y : {13, 14999}) {
+        SCOPED_TRACE("y=" + std::to_string(y));
+        EXPECT_TRUE(NonWhiteInRow(*chart, y).empty()) << "odd rows fall in the guides' gaps";
+    }
+}
+
+TEST_F(MainFormChart, TickRowsAreShortBlackDots) {
+    // Ticks at every row that is not a multiple of 50, the last one at 14990.
+    std::vector<std::pair<int, char>> expected = {{0, 'K'}, {2, 'K'}, {4, 'K'}};
+    expected.insert(expected.end(), kGuidesOnly.begin(), kGuidesOnly.end());
+    for (int y : {20, 30, 14990}) {
+        SCOPED_TRACE("y=" + std::to_string(y));
+        EXPECT_EQ(NonWhiteInRow(*chart, y), expected);
+    }
+}
+
+TEST_F(MainFormChart, LabelledRowsCrossTheWholeWidthUnderTheirLabels) {
+    struct RowCase {
+        int y;
+        int boxTop;
+        int digits;
+    };
+    // The top row's label sits at y = 0, the others 5 px above their line.
+    for (const RowCase& r :
+         {RowCase{0, 0, 1}, RowCase{50, 45, 2}, RowCase{100, 95, 3}, RowCase{14950, 14945, 5}}) {
+        SCOPED_TRACE("y=" + std::to_string(r.y));
+        EXPECT_EQ(NonWhiteInRow(*chart, r.y), LabelledRow(r.boxTop, r.y, r.digits));
+    }
+}
+
+TEST_F(MainFormChart, LabelInkIsWhereTheGlyphsPutIt) {
+    // Column 11 is the first character's ink column: rows 2 to 10 of the box at y = 0 ("0") and of
+    // the box at y = 45 ("50"); everything else in it down to y = 60 is white.
+    std::string column;
+    for (int y = 0; y <= 60; ++y)
+        column += PixelLetter(chart->Pixel(11, y));
+    std::string expected(61, 'W');
+    for (int y = 2; y <= 10; ++y)
+        expected[static_cast<std::size_t>(y)] = 'K';
+    for (int y = 47; y <= 55; ++y)
+        expected[static_cast<std::size_t>(y)] = 'K';
+    EXPECT_EQ(column, expected);
+}
+
+TEST_F(MainFormChart, RightmostColumnHasOnlyTheLabelledLines) {
+    for (int y = 0; y < chart->Height(); ++y) {
+        const char expected = y % 50 == 0 ? 'G' : 'W';
+        ASSERT_EQ(PixelLetter(chart->Pixel(830, y)), expected) << "y=" << y;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Scrolling the chart: WM_VSCROLL sent to the scroll box, and the wheel through the form's handler.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "MainFormFixture.h"
+
+namespace {
+
+constexpr int kMax = 15000 - 476;  // the chart's height less the box's inside
+
+class Scrolling : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        ShowAndActivate();
+        box = Form1->ScrollBox1;
+        ASSERT_EQ(box->VertMaxPosition(), kMax);
+    }
+
+    // Puts the chart at `position` and forgets the scrolling that took.
+    void StartAt(int position) {
+        box->SetVertPosition(position);
+        ASSERT_EQ(box->VertPosition(), position);
+        app.backend.scrolls.clear();
+    }
+
+    TScrollBox* box = nullptr;
+};
+
+struct ScrollCase {
+    const char* name;
+    int start;
+    WPARAM request;
+    int expected;
+    friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScrollMessages : public Scrolling, public ::testing::WithParamInterface<ScrollCase> {};
+
+// A line is 8 px, a page the box's 476 px inside; every request is clamped to [0, 15000 - 476], and a
+// move scrolls the window's contents by the opposite amount.
+TEST_P(ScrollMessages, MoveThePositionWithinRange) {
+    const ScrollCase& c = GetParam();
+    StartAt(c.start);
+    EXPECT_EQ(SendMessage(box->Handle(), WM_VSCROLL, c.request, 0), 0);
+    EXPECT_EQ(box->VertPosition(), c.expected);
+    const auto scrolls = app.backend.ScrollsOf(*box);
+    if (c.expected == c.start) {
+        EXPECT_TRUE(scrolls.empty());
+    } else {
+        ASSERT_EQ(scrolls.size(), 1u);
+        EXPECT_EQ(scrolls[0].dx, 0);
+        EXPECT_EQ(scrolls[0].dy, c.start - c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ScrollMessages,
+    ::testing::Values(ScrollCase{"LineDown", 0, SB_LINEDOWN, 8}, ScrollCase{"LineUp", 800, SB_LINEUP, 792},
+                      ScrollCase{"LineUpAtTheTop", 0, SB_LINEUP, 0},
+                      ScrollCase{"LineUpNearTheTop", 5, SB_LINEUP, 0},
+                      ScrollCase{"LineDownAtTheBottom", kMax, SB_LINEDOWN, kMax},
+                      ScrollCase{"LineDownNearTheBottom", kMax - 3, SB_LINEDOWN, kMax},
+                      ScrollCase{"PageDown", 0, SB_PAGEDOWN, 476}, ScrollCase{"PageUp", 1000, SB_PAGEUP, 524},
+                      ScrollCase{"ThumbPosition", 0, MakeScrollWParam(SB_THUMBPOSITION, 1234), 1234},
+                      ScrollCase{"ThumbTrack", 1234, MakeScrollWParam(SB_THUMBTRACK, 40), 40},
+                      ScrollCase{"ThumbPastTheEnd", 0, MakeScrollWParam(SB_THUMBTRACK, 20000), kMax},
+                      ScrollCase{"Top", 800, SB_TOP, 0}, ScrollCase{"Bottom", 800, SB_BOTTOM, kMax},
+                      ScrollCase{"EndScroll", 800, SB_ENDSCROLL, 800}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Scrolling, MessagesToNoWindowReturnZeroAndDoNothing) {
+    StartAt(800);
+    for (const HWND nowhere : {static_cast<HWND>(nullptr), reinterpret_cast<HWND>(std::uintptr_t{0x3})}) {
+        EXPECT_EQ(SendMessage(nowhere, WM_VSCROLL, SB_LINEDOWN, 0), 0);
+    }
+    EXPECT_EQ(box->VertPosition(), 800);
+    EXPECT_TRUE(app.backend.scrolls.empty());
+}
+
+TEST_F(Scrolling, MessagesToAFreedWindowDoNothing) {
+    const HWND handle = box->Handle();
+    box->DestroyHandle();
+    EXPECT_EQ(SendMessage(handle, WM_VSCROLL, SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(box->VertPosition(), 0);
+}
+
+struct WheelCase {
+    int delta;
+    int move;
+    friend void PrintTo(const WheelCase& c, std::ostream* os) { *os << "delta " << c.delta; }
+};
+
+class WheelHandler : public Scrolling, public ::testing::WithParamInterface<WheelCase> {};
+
+// A turn towards the user (negative delta) moves the chart one line down, anything else one line up;
+// one line per event, however far the wheel turned.
+TEST_P(WheelHandler, MovesOneLinePerEvent) {
+    const WheelCase& c = GetParam();
+    StartAt(800);
+    bool handled = false;
+    Form1->FormMouseWheel(Form1, TShiftState(), c.delta, TPoint{100, 100}, handled);
+    EXPECT_EQ(box->VertPosition(), 800 + c.move);
+    ASSERT_EQ(app.backend.ScrollsOf(*box).size(), 1u);
+    EXPECT_EQ(app.backend.ScrollsOf(*box)[0].dy, -c.move);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deltas, WheelHandler,
+                         ::testing::Values(WheelCase{-360, 8}, WheelCase{-120, 8}, WheelCase{-1, 8},
+                                           WheelCase{0, -8}, WheelCase{1, -8}, WheelCase{120, -8}),
+                         [](const ::testing::TestParamInfo<WheelCase>& info) {
+                             const int d = info.param.delta;
+                             return (d < 0 ? "Minus" : "Plus") + std::to_string(d < 0 ? -d : d);
+                         });
+
+struct RoutingCase {
+    const char* name;
+    void (*focus)();
+    int move;  // of one turn towards the user
+    friend void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WheelRouting : public Scrolling, public ::testing::WithParamInterface<RoutingCase> {};
+
+// The window system delivers the wheel to the form, which offers it to the focused control and then to
+// each parent: the grid keeps it, anything else lets it reach the form's handler.
+TEST_P(WheelRouting, ReachesTheFormsHandlerUnlessTheGridHasTheFocus) {
+    const RoutingCase& c = GetParam();
+    c.focus();
+    StartAt(800);
+    Form1->WindowMouseWheel(TShiftState(), -120, TPoint{400, 300});
+    EXPECT_EQ(box->VertPosition(), 800 + c.move);
+    EXPECT_EQ(app.backend.ScrollsOf(*box).size(), c.move == 0 ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, WheelRouting,
+    ::testing::Values(RoutingCase{"PageControlAfterActivation", [] {}, 8},
+                      RoutingCase{"ScrollBoxClicked", [] { Form1->WindowFocusedControl(Form1->ScrollBox1); },
+                                  8},
+                      RoutingCase{"GridBySetFocus", [] { Form1->DBGrid1->SetFocus(); }, 0},
+                      RoutingCase{"GridClicked", [] { Form1->WindowFocusedControl(Form1->DBGrid1); }, 0}),
+    [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
