@@ -70,6 +70,9 @@ std::size_t TBitmap::SetMaxBytes(std::size_t bytes) {
 TBitmap::TBitmap(int width, int height) {
     if (width < 0 || height < 0)
         throw EOutOfResources("Cannot create a bitmap of " + SizeText(width, height) + " pixels");
+    if (width > MaxSide || height > MaxSide)
+        throw EOutOfResources("Cannot create a bitmap of " + SizeText(width, height) + " pixels: a side may be at most " +
+                              IntToStr(MaxSide) + " pixels");
     if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxBytes)
         throw EOutOfResources("Cannot create a bitmap of " + SizeText(width, height) + " pixels: it would need " +
                               IntToStr(static_cast<long long>(static_cast<std::size_t>(width) * height >> 20)) +

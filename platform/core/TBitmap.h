@@ -15,9 +15,12 @@ class TCanvas;
 // colours are drawn. Index 0 is white, so a new bitmap is white without touching its memory.
 class TBitmap : public TPersistent {
 public:
-    // Raises EOutOfResources when the size is negative, larger than MaxBytes(), or the pixels cannot
-    // be allocated.
+    // Raises EOutOfResources when the size is negative, a side is longer than MaxSide, the whole is
+    // larger than MaxBytes(), or the pixels cannot be allocated.
     TBitmap(int width, int height);
+
+    // The longest side a bitmap may have, as for a window.
+    static constexpr int MaxSide = 16777215;
 
     // The most memory one bitmap may take. A surface beyond it is refused with a clear message instead
     // of being allowed to take the machine's memory page by page as it is drawn.

@@ -205,6 +205,10 @@ void TCanvas::TextOut(int x, int y, const String& text) {
     };
     const TRect box{x, y, farEdge(x, width), farEdge(y, Metrics().Height)};
     const TRect surface{0, 0, bitmap_.Width(), bitmap_.Height()};
+    if (box.Intersect(surface).IsEmpty()) {
+        penPos_ = {box.Right, y};
+        return;
+    }
     if (brush_.Style() == bsSolid) {
         const TRect clipped = box.Intersect(surface);
         if (!clipped.IsEmpty()) FillClipped(clipped, bitmap_.ColorIndex(brush_.Color()));
@@ -225,7 +229,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         }
         penX += glyph.Advance;
     }
-    penPos_ = {static_cast<int>(std::min<long long>(penX, 1 << 30)), y};
+    penPos_ = {box.Right, y};
     const TRect changed = box.Intersect(surface);
     if (!changed.IsEmpty()) bitmap_.Changed(changed);
 }

@@ -1,0 +1,11 @@
+# Replays every saved input of one fuzz target; fails if any of them fails again.
+file(GLOB inputs "${DIR}/*")
+list(FILTER inputs EXCLUDE REGEX "/README")
+if(NOT inputs)
+  message(STATUS "No saved inputs in ${DIR}")
+  return()
+endif()
+execute_process(COMMAND ${FUZZER} ${inputs} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "A saved input fails again (exit ${result})")
+endif()
