@@ -132,6 +132,7 @@ void TCustomForm::BoundsChanged() {
 }
 
 void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    if (wheelDelta == 0) return;
     TControl* target = activeControl_ != nullptr ? static_cast<TControl*>(activeControl_) : this;
     for (TControl* c = target; c != nullptr; c = c->Parent())
         if (c->DoMouseWheel(shift, wheelDelta, mousePos)) return;

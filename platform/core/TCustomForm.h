@@ -48,8 +48,10 @@ public:
     void WindowCloseRequested();
     void WindowClientResized(int clientWidth, int clientHeight);
     void WindowMoved(int left, int top);
-    // The one entry point for vertical wheel events of this window: the focused control is offered
-    // the event first, then each parent up to the form.
+    // The one entry point for wheel events of this window. `wheelDelta` is the vertical movement; an
+    // event without any (a horizontal turn, or the zero-delta markers some devices send around a
+    // gesture) is not a vertical wheel event and calls nothing. Otherwise the focused control is offered
+    // the event first, then each parent up to the form, whose OnMouseWheel runs once per event.
     void WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;

@@ -27,12 +27,7 @@ bool QtWheelRouter::eventFilter(QObject* watched, QEvent* event) {
     if (window == nullptr) return QObject::eventFilter(watched, event);
 
     const auto& wheel = static_cast<const QWheelEvent&>(*event);
-    // Horizontal turns and the zero-delta markers some devices send around a gesture are not vertical
-    // wheel events: they are swallowed and call nothing.
-    const int delta = wheel.angleDelta().y();
-    if (delta != 0) {
-        const QPoint pos = wheel.globalPosition().toPoint();
-        CallCore([&] { window->Form().WindowMouseWheel(ShiftOf(wheel), delta, {pos.x(), pos.y()}); });
-    }
+    const QPoint pos = wheel.globalPosition().toPoint();
+    CallCore([&] { window->Form().WindowMouseWheel(ShiftOf(wheel), wheel.angleDelta().y(), {pos.x(), pos.y()}); });
     return true;
 }

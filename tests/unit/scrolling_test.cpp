@@ -146,4 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RoutingCase{"GridClicked", [] { Form1->WindowFocusedControl(Form1->DBGrid1); }, 0}),
     [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.name); });
 
+// An event with no vertical movement (a horizontal turn, or a device's zero-delta gesture marker) is
+// not a vertical wheel event: the form's handler does not run, so nothing scrolls, not even one line up
+// as a real zero delta handed to the handler would.
+TEST_F(Scrolling, EventWithoutVerticalMovementCallsNothing) {
+    int calls = 0;
+    Form1->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { ++calls; };
+    StartAt(800);
+    Form1->WindowMouseWheel(TShiftState(), 0, TPoint{400, 300});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(box->VertPosition(), 800);
+    Form1->WindowMouseWheel(TShiftState(), -120, TPoint{400, 300});
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
