@@ -38,7 +38,11 @@ void QtFormWindow::resizeEvent(QResizeEvent* event) {
 
 void QtFormWindow::moveEvent(QMoveEvent* event) {
     QtControlWidget::moveEvent(event);
-    if (applyingBounds_) return;
+    // Only the window system's moves are news to the form. Qt replays a move made while the window was
+    // hidden when it is shown, and by then it subtracts the frame from a position that already was the
+    // frame's, so echoing that replay would shift the form by the frame width.
+    if (applyingBounds_ || !event->spontaneous())
+        return;
     CallCore([&] { form_.WindowMoved(x(), y()); });
 }
 
