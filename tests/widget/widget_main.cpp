@@ -1,0 +1,18 @@
+// The widget tests' process start-up: one QApplication for every test, set up as the program's own
+// start-up sets it up. Listing the tests needs no window system, so none is brought up for that.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setStyle(QStringLiteral("Windows"));
+    return RUN_ALL_TESTS();
+}
