@@ -11,7 +11,7 @@ SHELL := /bin/bash
 # Debian packages the build, the tests and `make run` need.  Add new ones here.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev
+	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PYTHON := /usr/bin/python3
@@ -20,10 +20,9 @@ CTEST_JOBS ?= 2
 # The build used by `make run`.
 MAIN_BUILD := build
 
-# Build trees: each `$(eval $(call build_tree,DIR,CMAKE ARGS))` line adds one,
-# built by `make build` and tested by `make test` (CMAKE ARGS must not contain
-# commas).  A sanitizer tree would be, for example:
-#   $(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=Debug -DRULEDCHART_SANITIZE=ON))
+# Build trees: each `$(eval $(call build_tree,DIR,CMAKE ARGS,TEST ENVIRONMENT))`
+# line adds one, built by `make build` and tested by `make test` (the arguments
+# must not contain commas).
 BUILD_TREES :=
 define build_tree
 BUILD_TREES += $(1)
@@ -33,10 +32,21 @@ $(1)/build.ninja:
 compile.$(1): $(1)/build.ninja
 	cmake --build $(1)
 ctest.$(1): compile.$(1)
-	ctest --test-dir $(1) --output-on-failure -j$(CTEST_JOBS)
+	$(3) ctest --test-dir $(1) --output-on-failure -j$(CTEST_JOBS)
 endef
 
+# Sanitizer settings for every test process, the real program's included: leaks are checked at exit,
+# with suppressions only for what lies inside Qt, fontconfig and the X libraries.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# The plain build, with warnings as errors: unit, widget and end-to-end tests (and valgrind).
 $(eval $(call build_tree,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WERROR=ON))
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite, end-to-end tests included.
+$(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WERROR=ON -DRULEDCHART_SANITIZE=ON -DRULEDCHART_BENCH=OFF,$(SANITIZER_ENV)))
+# libFuzzer (clang): the form description reader and the drawing program, a bounded run each.
+$(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRULEDCHART_FUZZ=ON -DRULEDCHART_TESTS=OFF -DRULEDCHART_BENCH=OFF,$(SANITIZER_ENV)))
 
 # Steps run one after another, in the order given; cmake, ninja and ctest
 # do the parallel work.
