@@ -26,11 +26,13 @@ void MainWindowTest::SetUp() {
         errorBoxes_.push_back({title, message});
     });
     Application->CreateForm(Form1);
-    Form1->Show();
+    ShowForm();
     ASSERT_NE(Window(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
 }
+
+void MainWindowTest::ShowForm() { Form1->Show(); }
 
 void MainWindowTest::TearDown() {
     // A test that expects error boxes checks and clears them itself.

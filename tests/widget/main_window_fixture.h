@@ -28,6 +28,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Shows the built form, as Run does; a test may show it under other conditions.
+    virtual void ShowForm();
 
     struct ErrorBox {
         String title;
