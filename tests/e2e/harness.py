@@ -46,6 +46,11 @@ CLIENT_GEOMETRY = (306, 170, 862, 606)
 CHART_IN_CLIENT = (7, 123)
 # Part of the chart that is visible in the scroll box.
 CHART_VISIBLE = (831, 476)
+# The whole chart, and how far one wheel notch moves it.
+CHART_SIZE = (831, 15000)
+WHEEL_STEP = 8
+# The scroll box's view is this much shorter than the window's client area.
+VIEW_HEIGHT_MARGIN = CLIENT_GEOMETRY[3] - CHART_VISIBLE[1]
 
 ROW_STEP = 10            # a row every 10 px
 LABEL_STEP = 50          # every fifth row carries its y as a label
@@ -61,6 +66,8 @@ TOOLS = {
     "import": ["/usr/bin/import"],
     # /usr/bin first: another "convert" may come earlier on PATH.
     "convert": ["/usr/bin/convert"],
+    "valgrind": ["/usr/bin/valgrind"],
+    "readelf": ["/usr/bin/readelf"],
 }
 
 # Environment variables that would change what the program looks like or
@@ -178,14 +185,27 @@ def expected_row_kind(chart_y):
     return "T" if chart_y % ROW_STEP == 0 else "."
 
 
-def row_phase(img, origin):
-    """Scroll position modulo 50, checked against every visible row."""
-    kinds = "".join(row_kind(img, origin, y) for y in range(CHART_VISIBLE[1]))
+def max_scroll_position(view_height=CHART_VISIBLE[1]):
+    return max(0, CHART_SIZE[1] - view_height)
+
+
+def scrolled(position, notches, view_height=CHART_VISIBLE[1]):
+    """Where the wheel takes the chart: one step per notch (positive: down), each
+    step held inside 0..max_scroll_position."""
+    step = WHEEL_STEP if notches > 0 else -WHEEL_STEP
+    for _ in range(abs(notches)):
+        position = min(max(position + step, 0), max_scroll_position(view_height))
+    return position
+
+
+def row_phase(img, origin, height=CHART_VISIBLE[1]):
+    """Scroll position modulo 50, checked against every row of a view this high."""
+    kinds = "".join(row_kind(img, origin, y) for y in range(height))
     first = kinds.find("L")
     if first < 0:
         raise Failure(f"no labelled row in the chart view; row kinds from the top: {kinds[:80]!r}")
     phase = (-first) % LABEL_STEP
-    wanted = "".join(expected_row_kind(y + phase) for y in range(CHART_VISIBLE[1]))
+    wanted = "".join(expected_row_kind(y + phase) for y in range(height))
     bad = [y for y in range(len(kinds)) if kinds[y] != wanted[y]]
     if bad:
         y = bad[0]
@@ -202,6 +222,55 @@ def label_crop(img, origin, view_y):
     if top < 0 or top + h > CHART_VISIBLE[1]:
         return None
     return img.region(origin[0] + x, origin[1] + top, w, h)
+
+
+class LabelDigits:
+    """The digits of the labels, learned glyph by glyph from labels whose row is
+    known, so that a label never seen before can still be read.
+
+    A glyph is a run of label-box columns that hold ink; its key is its ink
+    pattern.  Every digit must always be drawn the same way, and no two digits alike."""
+
+    def __init__(self):
+        self._digit_of = {}     # glyph key -> digit
+        self._key_of = {}       # digit -> glyph key
+
+    @property
+    def known(self):
+        return "".join(sorted(self._key_of))
+
+    @staticmethod
+    def glyphs(crop):
+        """Glyph keys of a label_crop, left to right."""
+        w, h = LABEL_CROP[2], LABEL_CROP[3]
+        dark = [[max(crop[(y * w + x) * 3:(y * w + x) * 3 + 3]) < INK_MAX for x in range(w)] for y in range(h)]
+        columns = [any(dark[y][x] for y in range(h)) for x in range(w)]
+        keys, x = [], 0
+        while x < w:
+            if not columns[x]:
+                x += 1
+                continue
+            start = x
+            while x < w and columns[x]:
+                x += 1
+            keys.append(tuple("".join("#" if dark[y][c] else "." for c in range(start, x)) for y in range(h)))
+        return keys
+
+    def learn(self, crop, row):
+        text, keys = str(row), self.glyphs(crop)
+        if len(keys) != len(text):
+            raise Failure(f"label of row {row}: {len(keys)} separate glyphs for the {len(text)} digits of {text!r}")
+        for key, digit in zip(keys, text):
+            if self._digit_of.get(key, digit) != digit or self._key_of.get(digit, key) != key:
+                raise Failure(f"label of row {row}: digit {digit!r} is drawn unlike before, or like another digit")
+            self._digit_of[key], self._key_of[digit] = digit, key
+
+    def read(self, crop):
+        """The number a label shows, or None when it holds a glyph not learned yet."""
+        digits = [self._digit_of.get(key) for key in self.glyphs(crop)]
+        if not digits or None in digits:
+            return None
+        return int("".join(digits))
 
 
 def ink(img, origin, x0, y0, x1, y1):
@@ -274,6 +343,13 @@ def initial_view_problems(img, origin):
 
 
 # ---------------------------------------------------------------- processes
+
+def built_with_address_sanitizer(path):
+    """True when the executable loads AddressSanitizer's run-time: its memory
+    and speed are then the sanitizer's as much as the program's."""
+    res = run([tool("readelf"), "--dynamic", "--wide", path], timeout=30)
+    return b"[libasan.so" in res.stdout
+
 
 def parse_args(description):
     ap = argparse.ArgumentParser(description=description,
@@ -376,9 +452,11 @@ class Xvfb:
 class Program:
     """One run of the executable on an Xvfb, and what can be seen and done with its window."""
 
-    def __init__(self, opts, xvfb, args=(), name="ruledchart", output=None):
+    def __init__(self, opts, xvfb, args=(), name="ruledchart", output=None, wrapper=()):
+        """wrapper: a command the executable is run under (such as valgrind); it must
+        run the program in its own process, since the window is found by pid."""
         self.exe, self.wm_close_exe, self.artifacts = opts.exe, opts.wm_close, opts.artifacts
-        self.xvfb, self.args, self.name = xvfb, list(args), name
+        self.xvfb, self.args, self.name, self.wrapper = xvfb, list(args), name, list(wrapper)
         self.log_path = None if output == "inherit" else os.path.join(self.artifacts, f"{name}.log")
         self.proc = self.window = None
         self.t_start = None
@@ -387,6 +465,7 @@ class Program:
         self._labels = {}          # chart row -> label_crop bytes
         self._label_rows = {}      # label_crop bytes -> chart row
         self._labels_problem = "the chart was never seen at the top (call wait_for_chart first)"
+        self._digits = LabelDigits()
 
     # -- process
 
@@ -396,7 +475,7 @@ class Program:
             out = open(self.log_path, "wb")
         try:
             self.t_start = time.monotonic()
-            self.proc = subprocess.Popen([self.exe, *self.args], env=self.xvfb.env(),
+            self.proc = subprocess.Popen([*self.wrapper, self.exe, *self.args], env=self.xvfb.env(),
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=out,
                                          start_new_session=True)
         finally:
@@ -440,13 +519,44 @@ class Program:
         if code is not None:
             raise Failure(f"the program exited with code {code} while {doing}; its output: {self.log_tail()}")
 
-    def peak_rss_kib(self):
-        """Peak resident set size (VmHWM) so far, in KiB."""
+    def _status_kib(self, field):
         with open(f"/proc/{self.pid}/status") as f:
             for line in f:
-                if line.startswith("VmHWM:"):
+                if line.startswith(field + ":"):
                     return int(line.split()[1])
-        raise Failure("no VmHWM line in /proc status")
+        raise Failure(f"no {field} line in /proc status")
+
+    def peak_rss_kib(self):
+        """Peak resident set size (VmHWM) so far, in KiB."""
+        return self._status_kib("VmHWM")
+
+    def rss_kib(self):
+        """Resident set size (VmRSS) now, in KiB."""
+        return self._status_kib("VmRSS")
+
+    def wait_idle(self, quiet=0.5, timeout=60.0):
+        """Waits until neither the program nor its X server has used any CPU time
+        for `quiet` seconds: by then both have dealt with all input sent so far.
+        Returns the seconds waited."""
+        def cpu_ticks():
+            total = 0
+            for pid in (self.pid, self.xvfb.proc.pid):
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                total += int(fields[11]) + int(fields[12])    # utime, stime
+            return total
+        start = time.monotonic()
+        last, since = cpu_ticks(), start
+        while True:
+            self._check_alive("waiting for it to go idle")
+            time.sleep(0.05)
+            now, ticks = time.monotonic(), cpu_ticks()
+            if ticks != last:
+                last, since = ticks, now
+            elif now - since >= quiet:
+                return now - start
+            if now - start > timeout:
+                raise Failure(f"the program or its X server was still busy after {timeout:.0f} s")
 
     # -- X
 
@@ -503,15 +613,20 @@ class Program:
             env=self.xvfb.env(), timeout=30)
         return os.path.abspath(path)
 
-    def wheel(self, clicks, at=None):
+    def wheel(self, clicks, at=None, delay=40):
         """Turns the mouse wheel over a point (default: the middle of the chart view):
-        positive clicks scroll down (button 5), negative up (button 4)."""
+        positive clicks scroll down (button 5), negative up (button 4), `delay` ms apart."""
         if at is None:
             ox, oy = self.chart_origin
             at = (ox + CHART_VISIBLE[0] // 2, oy + CHART_VISIBLE[1] // 2)
         self.move_mouse(*at)
         if clicks:
-            self.xdotool("click", "--repeat", abs(clicks), "--delay", 40, 5 if clicks > 0 else 4)
+            self.xdotool("click", "--repeat", abs(clicks), "--delay", delay, 5 if clicks > 0 else 4,
+                         timeout=10.0 + abs(clicks) * (delay + 5) / 1000)
+
+    def set_client_size(self, width, height):
+        """Resizes the window directly (there is no window manager to ask)."""
+        self.xdotool("windowsize", self.window, width, height)
 
     def click(self, x, y, button=1):
         self.move_mouse(x, y)
@@ -557,7 +672,7 @@ class Program:
 
     def _learn_first_labels(self, img, origin):
         """Labels seen at the top of the chart are the reference for reading scroll positions."""
-        self._labels, self._label_rows = {}, {}
+        self._labels, self._label_rows, self._digits = {}, {}, LabelDigits()
         try:
             if row_phase(img, origin) != 0:
                 raise Failure("the rows are not at the top of the view")
@@ -580,6 +695,7 @@ class Program:
                 raise Failure(f"label of row {row} does not match the one seen before "
                               f"(same pixels as row {other})")
             self._labels[row], self._label_rows[crop] = crop, row
+            self._digits.learn(crop, row)
 
     def read_scroll_position(self, img):
         """Chart row shown at the top of the view in this screenshot.
@@ -587,7 +703,8 @@ class Program:
         The row pattern gives the position modulo 50; the labels in view, matched
         pixel for pixel against labels seen earlier, give the rest.  So the chart
         must be followed from the top (wait_for_chart) in moves of less than
-        about one view height; a longer jump fails with "no known label"."""
+        about one view height; a longer jump fails with "no known label" unless
+        the labels in view are made only of digits seen before (learn_label_digits)."""
         if self._labels_problem:
             raise Failure(self._labels_problem)
         origin = self.chart_origin
@@ -595,18 +712,45 @@ class Program:
         positions = set()
         for view_y in range((-phase) % LABEL_STEP, CHART_VISIBLE[1], LABEL_STEP):
             crop = label_crop(img, origin, view_y)
-            row = self._label_rows.get(crop) if crop is not None else None
+            if crop is None:
+                continue
+            row = self._label_rows.get(crop)
+            if row is None:
+                row = self._digits.read(crop)
             if row is not None:
                 positions.add(row - view_y)
         if not positions:
-            raise Failure(f"no known label in view (known rows {min(self._labels)}..{max(self._labels)}); "
-                          f"scrolled further than the harness has followed")
+            raise Failure(f"no known label in view (known rows {min(self._labels)}..{max(self._labels)}, "
+                          f"known digits {self._digits.known!r}); scrolled further than the harness has followed")
         if len(positions) > 1 or (positions and min(positions) % LABEL_STEP != phase):
             raise Failure(f"labels in view disagree on the scroll position: {sorted(positions)}, "
                           f"row pattern says {phase} mod {LABEL_STEP}")
         position = positions.pop()
         self._learn_labels(img, origin, position)
         return position
+
+    def learn_label_digits(self, notches=50):
+        """Follows the chart from the top down in moves of `notches` wheel notches
+        until every digit has been seen in a label, then turns the wheel back as
+        many notches.  Afterwards read_scroll_position reads any position, however
+        it was reached.  Needs the wheel to scroll the chart, and leaves it at the top."""
+        position = self.chart_scroll_position()
+        if position != 0:
+            raise Failure(f"learn_label_digits starts at the top, not at {position}")
+        sent = 0
+        while len(self._digits.known) < 10:
+            if sent * WHEEL_STEP >= max_scroll_position():
+                raise Failure(f"the labels down to the bottom show only the digits {self._digits.known!r}")
+            self.wheel(notches, delay=0)
+            sent += notches
+            moved = self.chart_scroll_position(previous=position)
+            if moved == position:
+                raise Failure(f"the wheel did not move the chart from {position} while learning the digits")
+            position = moved
+        self.wheel(-sent, delay=0)
+        position = self.chart_scroll_position(previous=position)
+        if position != 0:
+            raise Failure(f"{sent} notches down and as many up left the chart at {position}, not at the top")
 
     def chart_scroll_position(self, previous=None, timeout=5.0, settle=0.3):
         """Chart row at the top of the view, once the view has stopped changing.
