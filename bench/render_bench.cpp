@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "QtBackend.h"
-#include "TBitmap.h"
 #include "RulerGridReplay.h"
+#include "TBitmap.h"
 
 namespace {
 void BM_Floor_AllocateAndClear(benchmark::State& state) {
@@ -54,11 +54,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--warm") == 0) {
             warm = true;
-            for (int k = i; k < argc - 1; ++k) argv[k] = argv[k + 1];
+            for (int k = i; k < argc - 1; ++k)
+                argv[k] = argv[k + 1];
             --argc;
             break;
         }
-    if (!warm) mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    if (!warm)
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

@@ -11,7 +11,8 @@ int main(int argc, char* argv[]) {
     return RunWithQt(argc, argv, [] {
         auto isChart = [](QObject* watched) {
             auto* widget = qobject_cast<QWidget*>(watched);
-            auto* box = widget != nullptr ? dynamic_cast<QtScrollBoxWidget*>(widget->parentWidget()) : nullptr;
+            auto* box =
+                widget != nullptr ? dynamic_cast<QtScrollBoxWidget*>(widget->parentWidget()) : nullptr;
             return box != nullptr && box->ClientWidget() == widget && Form1 != nullptr &&
                    Form1->Image1->Bitmap() != nullptr;
         };

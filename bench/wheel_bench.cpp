@@ -2,12 +2,12 @@
 // input is) to the repainted frame, median over 1000 events; beside the floor of a plain Qt scroll area
 // over a prepared image scrolled by the same 8 pixels and repainted.
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,13 +34,15 @@ std::vector<double> Time(Step&& step) {
         const auto start = std::chrono::steady_clock::now();
         step(i);
         QCoreApplication::processEvents();  // the repaint the step asked for
-        samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     return samples;
 }
 
 void WaitExposed(QWidget& window) {
-    for (int i = 0; i < 200 && !window.isVisible(); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 200 && !window.isVisible(); ++i)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
@@ -95,7 +97,8 @@ double ProgramMedian() {
     delete Application;
     Application = nullptr;
     SetBackend(nullptr);
-    if (!moved) std::fprintf(stderr, "the wheel events did not come back to the start position\n");
+    if (!moved)
+        std::fprintf(stderr, "the wheel events did not come back to the start position\n");
     return median;
 }
 }  // namespace

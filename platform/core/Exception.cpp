@@ -1,3 +1,5 @@
 #include "Exception.h"
 
-void Abort() { throw EAbort("Operation aborted"); }
+void Abort() {
+    throw EAbort("Operation aborted");
+}

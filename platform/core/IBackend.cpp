@@ -7,10 +7,15 @@ IBackend* installed = nullptr;
 }
 
 IBackend& Backend() {
-    if (installed == nullptr) throw EInvalidOperation("No window system back end is installed");
+    if (installed == nullptr)
+        throw EInvalidOperation("No window system back end is installed");
     return *installed;
 }
 
-bool HasBackend() { return installed != nullptr; }
+bool HasBackend() {
+    return installed != nullptr;
+}
 
-void SetBackend(IBackend* backend) { installed = backend; }
+void SetBackend(IBackend* backend) {
+    installed = backend;
+}

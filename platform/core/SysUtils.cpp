@@ -1,6 +1,8 @@
 #include "SysUtils.h"
 
-String IntToStr(long long value) { return std::to_string(value); }
+String IntToStr(long long value) {
+    return std::to_string(value);
+}
 
 void AppendUtf8(String& text, char32_t cp) {
     if (cp < 0x80) {
@@ -25,7 +27,8 @@ void AppendUtf8(String& text, char32_t cp) {
 char32_t NextUtf8(const String& text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i++);
-    if (lead < 0x80) return lead;
+    if (lead < 0x80)
+        return lead;
     int extra = 0;
     char32_t cp = 0;
     if ((lead & 0xE0) == 0xC0) {
@@ -41,13 +44,15 @@ char32_t NextUtf8(const String& text, std::size_t& i) {
         return 0xFFFD;
     }
     for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80)
+            return 0xFFFD;
         cp = (cp << 6) | (byte(i++) & 0x3F);
     }
     return cp;
 }
 
 int MulDiv(int value, int numerator, int denominator) {
-    if (denominator == 0) return value;
+    if (denominator == 0)
+        return value;
     return static_cast<int>(static_cast<long long>(value) * numerator / denominator);
 }

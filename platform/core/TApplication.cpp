@@ -10,7 +10,8 @@ TApplication* Application = nullptr;
 void (*InitProc)() = nullptr;
 
 String ErrorBoxText(const String& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
     return message;
 }
 
@@ -23,7 +24,8 @@ String TitleFromExecutable(const String& path) {
 }
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
-    if (HasBackend()) title_ = TitleFromExecutable(Backend().ExecutablePath());
+    if (HasBackend())
+        title_ = TitleFromExecutable(Backend().ExecutablePath());
 }
 
 TApplication::~TApplication() {
@@ -32,26 +34,32 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    if (InitProc != nullptr) InitProc();
+    if (InitProc != nullptr)
+        InitProc();
 }
 
 void TApplication::FormCreated(TCustomForm* form) {
-    if (mainForm_ == nullptr) mainForm_ = form;
+    if (mainForm_ == nullptr)
+        mainForm_ = form;
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {
-    if (mainForm_ == form) mainForm_ = nullptr;
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
 }
 
 void TApplication::Run() {
-    if (mainForm_ == nullptr) return;
+    if (mainForm_ == nullptr)
+        return;
     mainForm_->Show();
-    if (!terminated_) Backend().RunMessageLoop();
+    if (!terminated_)
+        Backend().RunMessageLoop();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    if (HasBackend()) Backend().QuitMessageLoop();
+    if (HasBackend())
+        Backend().QuitMessageLoop();
 }
 
 TApplication::ErrorBoxPresenter TApplication::SetErrorBoxPresenter(ErrorBoxPresenter presenter) {

@@ -16,11 +16,16 @@ std::span<const int> PenPattern(TPenStyle style) {
     static constexpr int dashDot[] = {6, 2, 1, 2};
     static constexpr int dashDotDot[] = {6, 2, 1, 2, 1, 2};
     switch (style) {
-        case psDot: return dot;
-        case psDash: return dash;
-        case psDashDot: return dashDot;
-        case psDashDotDot: return dashDotDot;
-        default: return solid;
+        case psDot:
+            return dot;
+        case psDash:
+            return dash;
+        case psDashDot:
+            return dashDot;
+        case psDashDotDot:
+            return dashDotDot;
+        default:
+            return solid;
     }
 }
 
@@ -29,16 +34,20 @@ class PatternCursor {
 public:
     PatternCursor(std::span<const int> runs, long long start) : runs_(runs) {
         long long period = 0;
-        for (int run : runs_) period += run;
+        for (int run : runs_)
+            period += run;
         long long offset = start % period;
-        while (offset >= runs_[run_]) offset -= runs_[run_++];
+        while (offset >= runs_[run_])
+            offset -= runs_[run_++];
         offset_ = static_cast<int>(offset);
     }
     bool On() const { return run_ % 2 == 0; }
     void Advance() {
-        if (++offset_ < runs_[run_]) return;
+        if (++offset_ < runs_[run_])
+            return;
         offset_ = 0;
-        if (++run_ == runs_.size()) run_ = 0;
+        if (++run_ == runs_.size())
+            run_ = 0;
     }
 
 private:
@@ -50,7 +59,8 @@ private:
 // The range of steps i in [0, steps) for which start + step * i lies in [low, high).
 void ClipSteps(long long start, int step, long long low, long long high, long long& first, long long& last) {
     if (step == 0) {
-        if (start < low || start >= high) last = first;
+        if (start < low || start >= high)
+            last = first;
         return;
     }
     long long a = step > 0 ? low - start : start - (high - 1);
@@ -66,12 +76,15 @@ TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = {x, y};
+}
 
 void TCanvas::LineTo(int x, int y) {
     const TPoint from = penPos_;
     penPos_ = {x, y};
-    if (pen_.Style() == psClear) return;
+    if (pen_.Style() == psClear)
+        return;
     DrawLine(from, {x, y});
 }
 
@@ -94,11 +107,14 @@ void TCanvas::DrawLine(TPoint from, TPoint to) {
     // only the pixels it can touch.
     long long first = 0, last = steps;
     if (dx == 0 || dy == 0) {
-        ClipSteps(from.X, dy == 0 ? sx : 0, surface.Left - (penWidth - 1 - half), surface.Right + half, first, last);
-        ClipSteps(from.Y, dx == 0 ? sy : 0, surface.Top - (penWidth - 1 - half), surface.Bottom + half, first, last);
+        ClipSteps(from.X, dy == 0 ? sx : 0, surface.Left - (penWidth - 1 - half), surface.Right + half, first,
+                  last);
+        ClipSteps(from.Y, dx == 0 ? sy : 0, surface.Top - (penWidth - 1 - half), surface.Bottom + half, first,
+                  last);
     }
 
-    if (first >= last) return;
+    if (first >= last)
+        return;
     long long x = from.X, y = from.Y;
     long long error = (dx > dy ? dx : -dy) / 2;
     if (first > 0) {
@@ -128,9 +144,11 @@ void TCanvas::DrawLine(TPoint from, TPoint to) {
                 if (x >= 0 && x < surface.Right && y >= 0 && y < surface.Bottom)
                     bitmap_.ScanLine(static_cast<int>(y))[x] = on ? ink : paper;
             } else {
-                const TRect dab = Bounds(static_cast<int>(x) - half, static_cast<int>(y) - half, penWidth, penWidth);
+                const TRect dab =
+                    Bounds(static_cast<int>(x) - half, static_cast<int>(y) - half, penWidth, penWidth);
                 const TRect clipped = dab.Intersect(surface);
-                if (!clipped.IsEmpty()) FillClipped(clipped, on ? ink : paper);
+                if (!clipped.IsEmpty())
+                    FillClipped(clipped, on ? ink : paper);
             }
         }
         pattern.Advance();
@@ -147,29 +165,36 @@ void TCanvas::DrawLine(TPoint from, TPoint to) {
     // The box around the whole line, widened by the pen, bounds what may have changed.
     const auto lo = [](int a, int b) { return static_cast<long long>(std::min(a, b)); };
     const auto hi = [](int a, int b) { return static_cast<long long>(std::max(a, b)); };
-    const auto clamp = [](long long v, int limit) { return static_cast<int>(std::clamp<long long>(v, 0, limit)); };
-    const TRect touched{clamp(lo(from.X, to.X) - half, surface.Right), clamp(lo(from.Y, to.Y) - half, surface.Bottom),
+    const auto clamp = [](long long v, int limit) {
+        return static_cast<int>(std::clamp<long long>(v, 0, limit));
+    };
+    const TRect touched{clamp(lo(from.X, to.X) - half, surface.Right),
+                        clamp(lo(from.Y, to.Y) - half, surface.Bottom),
                         clamp(hi(from.X, to.X) + penWidth - half, surface.Right),
                         clamp(hi(from.Y, to.Y) + penWidth - half, surface.Bottom)};
-    if (!touched.IsEmpty()) bitmap_.Changed(touched);
+    if (!touched.IsEmpty())
+        bitmap_.Changed(touched);
 }
 
 void TCanvas::FillClipped(TRect rect, std::uint8_t index) {
     for (int row = rect.Top; row < rect.Bottom; ++row) {
         std::uint8_t* line = bitmap_.ScanLine(row);
-        for (int col = rect.Left; col < rect.Right; ++col) line[col] = index;
+        for (int col = rect.Left; col < rect.Right; ++col)
+            line[col] = index;
     }
 }
 
 void TCanvas::FillRect(const TRect& rect) {
     const TRect clipped = rect.Intersect({0, 0, bitmap_.Width(), bitmap_.Height()});
-    if (clipped.IsEmpty()) return;
+    if (clipped.IsEmpty())
+        return;
     FillClipped(clipped, bitmap_.ColorIndex(brush_.Color()));
     bitmap_.Changed(clipped);
 }
 
 void TCanvas::RefreshFontCache() {
-    if (fontCacheValid_) return;
+    if (fontCacheValid_)
+        return;
     glyphs_.clear();
     metrics_ = Backend().TextMetrics(font_.Desc());
     fontCacheValid_ = true;
@@ -190,11 +215,14 @@ const TGlyph& TCanvas::Glyph(char32_t codePoint) {
 
 int TCanvas::TextWidth(const String& text) {
     long long width = 0;
-    for (std::size_t i = 0; i < text.size();) width += Glyph(NextUtf8(text, i)).Advance;
+    for (std::size_t i = 0; i < text.size();)
+        width += Glyph(NextUtf8(text, i)).Advance;
     return static_cast<int>(std::min<long long>(width, 1 << 30));
 }
 
-int TCanvas::TextHeight(const String&) { return Metrics().Height; }
+int TCanvas::TextHeight(const String&) {
+    return Metrics().Height;
+}
 
 void TCanvas::TextOut(int x, int y, const String& text) {
     const int width = TextWidth(text);
@@ -211,7 +239,8 @@ void TCanvas::TextOut(int x, int y, const String& text) {
     }
     if (brush_.Style() == bsSolid) {
         const TRect clipped = box.Intersect(surface);
-        if (!clipped.IsEmpty()) FillClipped(clipped, bitmap_.ColorIndex(brush_.Color()));
+        if (!clipped.IsEmpty())
+            FillClipped(clipped, bitmap_.ColorIndex(brush_.Color()));
     }
     const std::uint8_t ink = bitmap_.ColorIndex(font_.Color());
     long long penX = x;
@@ -219,17 +248,20 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         const TGlyph& glyph = Glyph(NextUtf8(text, i));
         for (int gy = 0; gy < glyph.Height; ++gy) {
             const long long py = static_cast<long long>(y) + glyph.OriginY + gy;
-            if (py < 0 || py >= surface.Bottom) continue;
+            if (py < 0 || py >= surface.Bottom)
+                continue;
             std::uint8_t* line = bitmap_.ScanLine(static_cast<int>(py));
             const std::uint8_t* mask = glyph.Mask.data() + static_cast<std::size_t>(gy) * glyph.Width;
             for (int gx = 0; gx < glyph.Width; ++gx) {
                 const long long px = penX + glyph.OriginX + gx;
-                if (mask[gx] != 0 && px >= 0 && px < surface.Right) line[px] = ink;
+                if (mask[gx] != 0 && px >= 0 && px < surface.Right)
+                    line[px] = ink;
             }
         }
         penX += glyph.Advance;
     }
     penPos_ = {box.Right, y};
     const TRect changed = box.Intersect(surface);
-    if (!changed.IsEmpty()) bitmap_.Changed(changed);
+    if (!changed.IsEmpty())
+        bitmap_.Changed(changed);
 }

@@ -9,28 +9,35 @@
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     font_.OnChange = [this] {
-        if (!adoptingParentFont_) parentFont_ = false;
+        if (!adoptingParentFont_)
+            parentFont_ = false;
         FontChanged();
     };
 }
 
 TControl::~TControl() {
     font_.OnChange = nullptr;
-    if (parent_ != nullptr) parent_->RemoveControl(this);
+    if (parent_ != nullptr)
+        parent_->RemoveControl(this);
 }
 
 void TControl::SetParent(TWinControl* parent) {
-    if (parent == parent_) return;
-    if (parent == this) throw EInvalidOperation("A control cannot be its own parent");
-    if (parent_ != nullptr) parent_->RemoveControl(this);
+    if (parent == parent_)
+        return;
+    if (parent == this)
+        throw EInvalidOperation("A control cannot be its own parent");
+    if (parent_ != nullptr)
+        parent_->RemoveControl(this);
     parent_ = nullptr;
-    if (parent != nullptr) parent->InsertControl(this);
+    if (parent != nullptr)
+        parent->InsertControl(this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     width = std::max(0, width);
     height = std::max(0, height);
-    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    if (left == left_ && top == top_ && width == width_ && height == height_)
+        return;
     left_ = left;
     top_ = top;
     width_ = width;
@@ -39,46 +46,55 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetAlign(TAlign align) {
-    if (align == align_) return;
+    if (align == align_)
+        return;
     align_ = align;
     RequestParentRealign();
 }
 
 void TControl::SetVisible(bool visible) {
-    if (visible == visible_) return;
+    if (visible == visible_)
+        return;
     visible_ = visible;
     VisibleChanged();
 }
 
 void TControl::SetCaption(const String& caption) {
-    if (caption == caption_) return;
+    if (caption == caption_)
+        return;
     caption_ = caption;
     CaptionChanged();
 }
 
 void TControl::SetColor(TColor color) {
-    if (color == color_) return;
+    if (color == color_)
+        return;
     color_ = color;
     Invalidate();
 }
 
 void TControl::SetParentFont(bool parentFont) {
     parentFont_ = parentFont;
-    if (parentFont_ && parent_ != nullptr) ParentFontChanged();
+    if (parentFont_ && parent_ != nullptr)
+        ParentFontChanged();
 }
 
 void TControl::ParentFontChanged() {
-    if (!parentFont_ || parent_ == nullptr) return;
+    if (!parentFont_ || parent_ == nullptr)
+        return;
     adoptingParentFont_ = true;
     font_.Assign(*parent_->Font());
     adoptingParentFont_ = false;
 }
 
 void TControl::Invalidate() {
-    if (parent_ != nullptr) parent_->InvalidateChild(*this);
+    if (parent_ != nullptr)
+        parent_->InvalidateChild(*this);
 }
 
-bool TControl::DoMouseWheel(TShiftState, int, TPoint) { return false; }
+bool TControl::DoMouseWheel(TShiftState, int, TPoint) {
+    return false;
+}
 
 void TControl::ChangeScale(int numerator, int denominator) {
     SetBounds(MulDiv(left_, numerator, denominator), MulDiv(top_, numerator, denominator),
@@ -89,20 +105,28 @@ void TControl::ChangeScale(int numerator, int denominator) {
     }
 }
 
-void TControl::BoundsChanged() { RequestParentRealign(); }
+void TControl::BoundsChanged() {
+    RequestParentRealign();
+}
 
 void TControl::VisibleChanged() {
     RequestParentRealign();
     Invalidate();
 }
 
-void TControl::CaptionChanged() { Invalidate(); }
+void TControl::CaptionChanged() {
+    Invalidate();
+}
 
-void TControl::FontChanged() { Invalidate(); }
+void TControl::FontChanged() {
+    Invalidate();
+}
 
 void TControl::RequestParentRealign() {
-    if (parent_ != nullptr && align_ != alNone) parent_->Realign();
-    if (parent_ != nullptr) parent_->ChildBoundsChanged(*this);
+    if (parent_ != nullptr && align_ != alNone)
+        parent_->Realign();
+    if (parent_ != nullptr)
+        parent_->ChildBoundsChanged(*this);
 }
 
 bool TControl::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
@@ -119,20 +143,23 @@ bool TControl::SetProperty(const String& name, const TPropertyValue& value, TRea
     } else if (name == "Caption") {
         SetCaption(value.AsString());
     } else if (name == "Color") {
-        SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger() : IdentToColor(value.AsIdent()));
+        SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger()
+                                                             : IdentToColor(value.AsIdent()));
     } else if (name == "ParentFont") {
         SetParentFont(value.AsBoolean());
     } else if (name == "Align") {
-        static const std::pair<const char*, TAlign> aligns[] = {{"alNone", alNone},   {"alTop", alTop},
-                                                                {"alBottom", alBottom}, {"alLeft", alLeft},
-                                                                {"alRight", alRight}, {"alClient", alClient}};
+        static const std::pair<const char*, TAlign> aligns[] = {
+            {"alNone", alNone}, {"alTop", alTop},     {"alBottom", alBottom},
+            {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
         const String& ident = value.AsIdent();
         const auto* found = std::find_if(std::begin(aligns), std::end(aligns),
                                          [&](const auto& entry) { return ident == entry.first; });
-        if (found == std::end(aligns)) throw EReadError("unknown alignment '" + ident + "'");
+        if (found == std::end(aligns))
+            throw EReadError("unknown alignment '" + ident + "'");
         SetAlign(found->second);
     } else if (name.rfind("Font.", 0) == 0) {
-        if (!font_.SetProperty(name.substr(5), value, reader)) return false;
+        if (!font_.SetProperty(name.substr(5), value, reader))
+            return false;
     } else {
         return TComponent::SetProperty(name, value, reader);
     }
@@ -140,6 +167,7 @@ bool TControl::SetProperty(const String& name, const TPropertyValue& value, TRea
 }
 
 TCustomForm* GetParentForm(TControl* control) {
-    while (control != nullptr && control->Parent() != nullptr) control = control->Parent();
+    while (control != nullptr && control->Parent() != nullptr)
+        control = control->Parent();
     return dynamic_cast<TCustomForm*>(control);
 }

@@ -18,7 +18,8 @@ TCustomForm::~TCustomForm() {
     // Free the controls while this form's window still exists, so children go before their parents.
     activeControl_ = nullptr;
     DestroyComponents();
-    if (Application != nullptr) Application->FormDestroyed(this);
+    if (Application != nullptr)
+        Application->FormDestroyed(this);
 }
 
 void TCustomForm::InitializeFromDescription() {
@@ -34,12 +35,15 @@ void TCustomForm::DeclarePublished(TPublishedTable&) {}
 // When this screen's text height for the form's font differs from the one the form was designed
 // with, everything is scaled in proportion, as integer multiply-then-divide.
 void TCustomForm::ScaleToScreen() {
-    if (textHeight_ <= 0) return;
+    if (textHeight_ <= 0)
+        return;
     const int actual = Backend().TextMetrics(Font()->Desc()).Height;
-    if (actual <= 0 || actual == textHeight_) return;
+    if (actual <= 0 || actual == textHeight_)
+        return;
     const int clientWidth = ClientWidth();
     const int clientHeight = ClientHeight();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(actual, textHeight_);
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->ChangeScale(actual, textHeight_);
     Font()->SetHeight(MulDiv(Font()->Height(), actual, textHeight_));
     SetClientWidth(MulDiv(clientWidth, actual, textHeight_));
     SetClientHeight(MulDiv(clientHeight, actual, textHeight_));
@@ -56,19 +60,25 @@ void TCustomForm::FocusControl(TWinControl* control) {
     TWinControl* previous = activeControl_;
     activeControl_ = control;
     if (previous != control) {
-        if (previous != nullptr) previous->FocusChanged(false);
-        if (control != nullptr) control->FocusChanged(true);
+        if (previous != nullptr)
+            previous->FocusChanged(false);
+        if (control != nullptr)
+            control->FocusChanged(true);
     }
-    if (control != nullptr && control->HandleAllocated() && Visible()) Backend().SetFocus(*control);
+    if (control != nullptr && control->HandleAllocated() && Visible())
+        Backend().SetFocus(*control);
 }
 
 TWinControl* TCustomForm::FindFirstTabStop() const {
     // Depth-first in tab order: a container's tab stops come before its next sibling's.
     std::function<TWinControl*(const TWinControl*)> visit = [&](const TWinControl* parent) -> TWinControl* {
         for (TWinControl* child : parent->TabList()) {
-            if (!child->Visible()) continue;
-            if (child->TabStop()) return child;
-            if (TWinControl* inner = visit(child)) return inner;
+            if (!child->Visible())
+                continue;
+            if (child->TabStop())
+                return child;
+            if (TWinControl* inner = visit(child))
+                return inner;
         }
         return nullptr;
     };
@@ -76,40 +86,51 @@ TWinControl* TCustomForm::FindFirstTabStop() const {
 }
 
 void TCustomForm::Show() {
-    if (Visible()) return;
+    if (Visible())
+        return;
     HandleNeeded();
     DoShow();
     SetVisible(true);
 }
 
-void TCustomForm::Hide() { SetVisible(false); }
+void TCustomForm::Hide() {
+    SetVisible(false);
+}
 
 void TCustomForm::Close() {
     Hide();
-    if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+    if (Application != nullptr && Application->MainForm() == this)
+        Application->Terminate();
 }
 
 void TCustomForm::DoShow() {
-    if (OnShow) Application->CallHandler([&] { OnShow(this); });
+    if (OnShow)
+        Application->CallHandler([&] { OnShow(this); });
 }
 
 void TCustomForm::WindowActivated() {
     if (activeControl_ == nullptr) {
-        if (TWinControl* first = FindFirstTabStop()) FocusControl(first);
+        if (TWinControl* first = FindFirstTabStop())
+            FocusControl(first);
     } else {
         FocusControl(activeControl_);
     }
 }
 
 void TCustomForm::WindowFocusedControl(TWinControl* control) {
-    if (control == activeControl_ || control == this) return;
+    if (control == activeControl_ || control == this)
+        return;
     TWinControl* previous = activeControl_;
     activeControl_ = control;
-    if (previous != nullptr) previous->FocusChanged(false);
-    if (control != nullptr) control->FocusChanged(true);
+    if (previous != nullptr)
+        previous->FocusChanged(false);
+    if (control != nullptr)
+        control->FocusChanged(true);
 }
 
-void TCustomForm::WindowCloseRequested() { Close(); }
+void TCustomForm::WindowCloseRequested() {
+    Close();
+}
 
 void TCustomForm::WindowClientResized(int clientWidth, int clientHeight) {
     systemBoundsChange_ = true;
@@ -132,21 +153,25 @@ void TCustomForm::BoundsChanged() {
 }
 
 void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
-    if (wheelDelta == 0) return;
+    if (wheelDelta == 0)
+        return;
     TControl* target = activeControl_ != nullptr ? static_cast<TControl*>(activeControl_) : this;
     for (TControl* c = target; c != nullptr; c = c->Parent())
-        if (c->DoMouseWheel(shift, wheelDelta, mousePos)) return;
+        if (c->DoMouseWheel(shift, wheelDelta, mousePos))
+            return;
 }
 
 bool TCustomForm::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     bool handled = false;
-    if (OnMouseWheel) Application->CallHandler([&] { OnMouseWheel(this, shift, wheelDelta, mousePos, handled); });
+    if (OnMouseWheel)
+        Application->CallHandler([&] { OnMouseWheel(this, shift, wheelDelta, mousePos, handled); });
     // No further wheel processing applies to a form, so the event ends here either way.
     return true;
 }
 
 void TCustomForm::ControlRemoved(TWinControl& control) {
-    if (activeControl_ == &control) activeControl_ = nullptr;
+    if (activeControl_ == &control)
+        activeControl_ = nullptr;
 }
 
 bool TCustomForm::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {

@@ -31,7 +31,8 @@ TDBGrid::TDBGrid(TComponent* owner) : TWinControl(owner) {
 
 const char* TDBGrid::OptionName(TDBGridOption option) {
     for (const auto& [value, name] : kOptionNames)
-        if (value == option) return name;
+        if (value == option)
+            return name;
     return "";
 }
 
@@ -46,7 +47,9 @@ bool TDBGrid::DoMouseWheel(TShiftState, int, TPoint) {
     return true;
 }
 
-void TDBGrid::FocusChanged(bool) { UpdateWindowState(); }
+void TDBGrid::FocusChanged(bool) {
+    UpdateWindowState();
+}
 
 void TDBGrid::ChangeScale(int numerator, int denominator) {
     TWinControl::ChangeScale(numerator, denominator);
@@ -63,7 +66,8 @@ bool TDBGrid::SetProperty(const String& name, const TPropertyValue& value, TRead
                     options |= option;
                     known = true;
                 }
-            if (!known) throw EReadError("unknown grid option '" + item + "'");
+            if (!known)
+                throw EReadError("unknown grid option '" + item + "'");
         }
         SetOptions(options);
         return true;
@@ -72,6 +76,7 @@ bool TDBGrid::SetProperty(const String& name, const TPropertyValue& value, TRead
         imeName_ = value.AsString();
         return true;
     }
-    if (name.rfind("TitleFont.", 0) == 0) return titleFont_.SetProperty(name.substr(10), value, reader);
+    if (name.rfind("TitleFont.", 0) == 0)
+        return titleFont_.SetProperty(name.substr(10), value, reader);
     return TWinControl::SetProperty(name, value, reader);
 }

@@ -9,22 +9,32 @@
 
 namespace {
 const std::pair<const char*, TColor> kColorIdents[] = {
-    {"clBlack", clBlack},       {"clGray", clGray},         {"clSilver", clSilver},
-    {"clWhite", clWhite},       {"clRed", clRed},           {"clWindow", clWindow},
-    {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
-    {"clBtnText", clBtnText},   {"clBtnHighlight", clBtnHighlight},
+    {"clBlack", clBlack},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clWhite", clWhite},
+    {"clRed", clRed},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clBtnText", clBtnText},
+    {"clBtnHighlight", clBtnHighlight},
 };
 
 const std::pair<const char*, int> kStyleIdents[] = {
     {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
 
-const std::pair<const char*, int> kCharsetIdents[] = {
-    {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"SYMBOL_CHARSET", 2}, {"HANGEUL_CHARSET", 129}};
+const std::pair<const char*, int> kCharsetIdents[] = {{"ANSI_CHARSET", 0},
+                                                      {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                                                      {"SYMBOL_CHARSET", 2},
+                                                      {"HANGEUL_CHARSET", 129}};
 }  // namespace
 
 TColor IdentToColor(const String& ident) {
     for (const auto& [name, color] : kColorIdents)
-        if (ident == name) return color;
+        if (ident == name)
+            return color;
     throw EReadError("unknown colour '" + ident + "'");
 }
 
@@ -66,7 +76,8 @@ TFontDesc TFont::Desc() const {
 }
 
 void TFont::Changed() {
-    if (OnChange) OnChange();
+    if (OnChange)
+        OnChange();
 }
 
 bool TFont::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
@@ -83,7 +94,8 @@ bool TFont::SetProperty(const String& name, const TPropertyValue& value, TReader
         throw EReadError("unknown charset '" + value.text + "'");
     }
     if (name == "Color") {
-        SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger() : IdentToColor(value.AsIdent()));
+        SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger()
+                                                             : IdentToColor(value.AsIdent()));
         return true;
     }
     if (name == "Height") {
@@ -107,7 +119,8 @@ bool TFont::SetProperty(const String& name, const TPropertyValue& value, TReader
                     style |= bit;
                     known = true;
                 }
-            if (!known) throw EReadError("unknown font style '" + item + "'");
+            if (!known)
+                throw EReadError("unknown font style '" + item + "'");
         }
         SetStyle(style);
         return true;

@@ -18,8 +18,10 @@ TCanvas* TImage::Canvas() {
 }
 
 void TImage::PictureChanged(const TRect& area) {
-    if (Parent() == nullptr) return;
+    if (Parent() == nullptr)
+        return;
     const TPoint scroll = Parent()->ScrollOffset();
     const TRect visible = area.Intersect({0, 0, Width(), Height()});
-    if (!visible.IsEmpty()) Parent()->InvalidateRect(visible.Offset(Left() + scroll.X, Top() + scroll.Y));
+    if (!visible.IsEmpty())
+        Parent()->InvalidateRect(visible.Offset(Left() + scroll.X, Top() + scroll.Y));
 }

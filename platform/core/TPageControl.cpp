@@ -8,17 +8,21 @@
 #include "TReader.h"
 #include "TTabSheet.h"
 
-TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+}
 
 std::vector<TTabSheet*> TPageControl::Pages() const {
     std::vector<TTabSheet*> pages;
     for (int i = 0; i < ControlCount(); ++i)
-        if (auto* page = dynamic_cast<TTabSheet*>(Controls(i))) pages.push_back(page);
+        if (auto* page = dynamic_cast<TTabSheet*>(Controls(i)))
+            pages.push_back(page);
     return pages;
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
-    if (page != nullptr && page->Parent() != this) throw EInvalidOperation("The page belongs to another control");
+    if (page != nullptr && page->Parent() != this)
+        throw EInvalidOperation("The page belongs to another control");
     activePage_ = page;
     Realign();
     UpdateWindowState();
@@ -32,7 +36,9 @@ int TPageControl::TabIndex() const {
 
 void TPageControl::SetTabIndex(int index) {
     const std::vector<TTabSheet*> pages = Pages();
-    SetActivePage(index >= 0 && index < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(index)] : nullptr);
+    SetActivePage(index >= 0 && index < static_cast<int>(pages.size())
+                      ? pages[static_cast<std::size_t>(index)]
+                      : nullptr);
 }
 
 int TPageControl::TabHeight() const {
@@ -52,12 +58,15 @@ void TPageControl::AlignControls(TRect rect) {
 }
 
 void TPageControl::ChildBoundsChanged(TControl& child) {
-    if (dynamic_cast<TTabSheet*>(&child) != nullptr) UpdateWindowState();
+    if (dynamic_cast<TTabSheet*>(&child) != nullptr)
+        UpdateWindowState();
 }
 
 void TPageControl::Loaded() {
-    if (activePage_ == nullptr && pendingTabIndex_ >= 0) SetTabIndex(pendingTabIndex_);
-    if (activePage_ == nullptr && PageCount() > 0) activePage_ = Pages().front();
+    if (activePage_ == nullptr && pendingTabIndex_ >= 0)
+        SetTabIndex(pendingTabIndex_);
+    if (activePage_ == nullptr && PageCount() > 0)
+        activePage_ = Pages().front();
     TWinControl::Loaded();
 }
 
@@ -78,17 +87,21 @@ bool TPageControl::SetProperty(const String& name, const TPropertyValue& value, 
     return TWinControl::SetProperty(name, value, reader);
 }
 
-TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
+TPageControl* TTabSheet::PageControl() const {
+    return dynamic_cast<TPageControl*>(Parent());
+}
 
 int TTabSheet::PageIndex() const {
-    if (PageControl() == nullptr) return -1;
+    if (PageControl() == nullptr)
+        return -1;
     const std::vector<TTabSheet*> pages = PageControl()->Pages();
     return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
 }
 
 void TTabSheet::CaptionChanged() {
     TWinControl::CaptionChanged();
-    if (TPageControl* owner = PageControl()) owner->UpdateWindowState();
+    if (TPageControl* owner = PageControl())
+        owner->UpdateWindowState();
 }
 
 bool TTabSheet::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {

@@ -1,3 +1,5 @@
 #include "TPersistent.h"
 
-bool TPersistent::SetProperty(const String&, const TPropertyValue&, TReader&) { return false; }
+bool TPersistent::SetProperty(const String&, const TPropertyValue&, TReader&) {
+    return false;
+}

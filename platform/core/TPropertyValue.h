@@ -11,8 +11,8 @@ struct TPropertyValue {
 
     Kind kind = Kind::Integer;
     long long integer = 0;
-    String text;               // the string, or the identifier
-    std::vector<String> items; // the members of a set
+    String text;                // the string, or the identifier
+    std::vector<String> items;  // the members of a set
 
     static const char* KindName(Kind kind);
 

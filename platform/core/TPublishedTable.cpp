@@ -2,7 +2,8 @@
 
 bool TPublishedTable::HasField(const String& name) const {
     for (const FieldEntry& f : fields_)
-        if (f.name == name) return true;
+        if (f.name == name)
+            return true;
     return false;
 }
 
@@ -18,7 +19,8 @@ bool TPublishedTable::BindField(const String& name, TComponent* component) {
 std::vector<String> TPublishedTable::UnboundFields() const {
     std::vector<String> names;
     for (const FieldEntry& f : fields_)
-        if (!f.bound) names.push_back(f.name);
+        if (!f.bound)
+            names.push_back(f.name);
     return names;
 }
 
@@ -28,12 +30,14 @@ bool TPublishedTable::HasMethod(const String& name) const {
 
 const TNotifyEvent* TPublishedTable::NotifyMethod(const String& name) const {
     for (const auto& m : notifyMethods_)
-        if (m.name == name) return &m.event;
+        if (m.name == name)
+            return &m.event;
     return nullptr;
 }
 
 const TMouseWheelEvent* TPublishedTable::MouseWheelMethod(const String& name) const {
     for (const auto& m : wheelMethods_)
-        if (m.name == name) return &m.event;
+        if (m.name == name)
+            return &m.event;
     return nullptr;
 }

@@ -13,9 +13,11 @@ class TPublishedTable {
 public:
     template <class T>
     TPublishedTable& Field(const String& name, T*& field) {
-        fields_.push_back({name, [&field](TComponent* c) {
+        fields_.push_back({name,
+                           [&field](TComponent* c) {
                                auto* typed = dynamic_cast<T*>(c);
-                               if (typed != nullptr) field = typed;
+                               if (typed != nullptr)
+                                   field = typed;
                                return typed != nullptr;
                            },
                            false});

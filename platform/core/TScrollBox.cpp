@@ -9,12 +9,15 @@ TRect TScrollBox::ClientRect() const {
             std::max(0, Height() - 2 * BorderWidth)};
 }
 
-int TScrollBox::VertMaxPosition() const { return std::max(0, range_ - ClientRect().Height()); }
+int TScrollBox::VertMaxPosition() const {
+    return std::max(0, range_ - ClientRect().Height());
+}
 
 int TScrollBox::ContentBottom() const {
     int bottom = 0;
     for (int i = 0; i < ControlCount(); ++i)
-        if (Controls(i)->Visible()) bottom = std::max(bottom, Controls(i)->Top() + Controls(i)->Height());
+        if (Controls(i)->Visible())
+            bottom = std::max(bottom, Controls(i)->Top() + Controls(i)->Height());
     return bottom;
 }
 
@@ -24,13 +27,15 @@ void TScrollBox::AlignControls(TRect) {
     for (int pass = 0; pass < 2; ++pass) {
         barVisible_ = ContentBottom() > ClientRect().Height();
         TWinControl::AlignControls(ClientRect());
-        if ((ContentBottom() > ClientRect().Height()) == barVisible_) break;
+        if ((ContentBottom() > ClientRect().Height()) == barVisible_)
+            break;
     }
     UpdateRange();
 }
 
 void TScrollBox::ChildBoundsChanged(TControl& child) {
-    if (child.Align() == alNone) Realign();
+    if (child.Align() == alNone)
+        Realign();
 }
 
 void TScrollBox::UpdateRange() {
@@ -45,10 +50,12 @@ void TScrollBox::UpdateRange() {
 
 void TScrollBox::SetVertPosition(int position) {
     position = std::clamp(position, 0, VertMaxPosition());
-    if (position == position_) return;
+    if (position == position_)
+        return;
     const int delta = position_ - position;
     position_ = position;
-    if (HandleAllocated()) Backend().ScrollWindow(*this, 0, delta);
+    if (HandleAllocated())
+        Backend().ScrollWindow(*this, 0, delta);
     UpdateWindowState();
 }
 
@@ -60,15 +67,30 @@ void TScrollBox::WndProc(TMessage& message) {
     const int page = ClientRect().Height();
     const long long thumb = static_cast<long long>(message.WParam >> 16);
     switch (static_cast<int>(message.WParam & 0xFFFF)) {
-        case SB_LINEUP: SetVertPosition(position_ - LineIncrement); break;
-        case SB_LINEDOWN: SetVertPosition(position_ + LineIncrement); break;
-        case SB_PAGEUP: SetVertPosition(position_ - page); break;
-        case SB_PAGEDOWN: SetVertPosition(position_ + page); break;
+        case SB_LINEUP:
+            SetVertPosition(position_ - LineIncrement);
+            break;
+        case SB_LINEDOWN:
+            SetVertPosition(position_ + LineIncrement);
+            break;
+        case SB_PAGEUP:
+            SetVertPosition(position_ - page);
+            break;
+        case SB_PAGEDOWN:
+            SetVertPosition(position_ + page);
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: SetVertPosition(static_cast<int>(std::min<long long>(thumb, range_))); break;
-        case SB_TOP: SetVertPosition(0); break;
-        case SB_BOTTOM: SetVertPosition(VertMaxPosition()); break;
-        default: break;
+        case SB_THUMBTRACK:
+            SetVertPosition(static_cast<int>(std::min<long long>(thumb, range_)));
+            break;
+        case SB_TOP:
+            SetVertPosition(0);
+            break;
+        case SB_BOTTOM:
+            SetVertPosition(VertMaxPosition());
+            break;
+        default:
+            break;
     }
     message.Result = 0;
 }

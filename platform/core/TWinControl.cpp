@@ -23,11 +23,16 @@ HWND NewHandle() {
 // Sort key that puts aligned children of one kind in the order they stack.
 int StackKey(const TControl& c) {
     switch (c.Align()) {
-        case alTop: return c.Top();
-        case alBottom: return -(c.Top() + c.Height());
-        case alLeft: return c.Left();
-        case alRight: return -(c.Left() + c.Width());
-        default: return 0;
+        case alTop:
+            return c.Top();
+        case alBottom:
+            return -(c.Top() + c.Height());
+        case alLeft:
+            return c.Left();
+        case alRight:
+            return -(c.Left() + c.Width());
+        default:
+            return 0;
     }
 }
 }  // namespace
@@ -42,7 +47,8 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl() {
     DestroyHandle();
     // Children owned elsewhere outlive this window only as orphans.
-    for (TControl* control : controls_) control->parent_ = nullptr;
+    for (TControl* control : controls_)
+        control->parent_ = nullptr;
     controls_.clear();
 }
 
@@ -53,8 +59,10 @@ TWinControl* TWinControl::FindControl(HWND handle) {
 
 HWND TWinControl::Handle() {
     if (handle_ == nullptr) {
-        if (Parent() != nullptr) Parent()->HandleNeeded();
-        if (handle_ == nullptr) CreateWnd();
+        if (Parent() != nullptr)
+            Parent()->HandleNeeded();
+        if (handle_ == nullptr)
+            CreateWnd();
     }
     return handle_;
 }
@@ -69,7 +77,8 @@ void TWinControl::CreateWnd() {
         backend.UpdateWindowState(*this);
         backend.SetWindowVisible(*this, Visible());
         for (TControl* control : controls_)
-            if (auto* child = dynamic_cast<TWinControl*>(control)) child->HandleNeeded();
+            if (auto* child = dynamic_cast<TWinControl*>(control))
+                child->HandleNeeded();
     } catch (...) {
         DestroyHandle();
         throw;
@@ -77,23 +86,30 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::DestroyHandle() {
-    if (handle_ == nullptr) return;
+    if (handle_ == nullptr)
+        return;
     for (TControl* control : controls_)
-        if (auto* child = dynamic_cast<TWinControl*>(control)) child->DestroyHandle();
+        if (auto* child = dynamic_cast<TWinControl*>(control))
+            child->DestroyHandle();
     HandleTable().erase(handle_);
     handle_ = nullptr;
-    if (HasBackend()) Backend().DestroyWindow(*this);
+    if (HasBackend())
+        Backend().DestroyWindow(*this);
 }
 
-TRect TWinControl::ClientRect() const { return {0, 0, Width(), Height()}; }
+TRect TWinControl::ClientRect() const {
+    return {0, 0, Width(), Height()};
+}
 
 void TWinControl::InsertControl(TControl* control) {
     controls_.push_back(control);
     control->parent_ = this;
     control->ParentFontChanged();
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
-        if (win->tabOrder_ < 0) win->tabOrder_ = static_cast<int>(TabList().size()) - 1;
-        if (HandleAllocated()) win->HandleNeeded();
+        if (win->tabOrder_ < 0)
+            win->tabOrder_ = static_cast<int>(TabList().size()) - 1;
+        if (HandleAllocated())
+            win->HandleNeeded();
     }
     Realign();
     InvalidateChild(*control);
@@ -101,7 +117,8 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
-        if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(*win);
+        if (TCustomForm* form = GetParentForm(this))
+            form->ControlRemoved(*win);
         win->DestroyHandle();
     }
     InvalidateChild(*control);
@@ -111,7 +128,8 @@ void TWinControl::RemoveControl(TControl* control) {
 }
 
 void TWinControl::Realign() {
-    if (aligning_ || Loading()) return;
+    if (aligning_ || Loading())
+        return;
     aligning_ = true;
     try {
         AlignControls(AlignRect());
@@ -126,7 +144,8 @@ void TWinControl::AlignControls(TRect rect) {
     for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) {
         std::vector<TControl*> group;
         for (TControl* c : controls_)
-            if (c->Visible() && c->Align() == kind) group.push_back(c);
+            if (c->Visible() && c->Align() == kind)
+                group.push_back(c);
         std::stable_sort(group.begin(), group.end(),
                          [](const TControl* a, const TControl* b) { return StackKey(*a) < StackKey(*b); });
         for (TControl* c : group) {
@@ -149,7 +168,9 @@ void TWinControl::AlignControls(TRect rect) {
                     c->SetBounds(rect.Right - c->Width(), rect.Top, c->Width(), h);
                     rect.Right -= c->Width();
                     break;
-                default: c->SetBounds(rect.Left, rect.Top, w, h); break;
+                default:
+                    c->SetBounds(rect.Left, rect.Top, w, h);
+                    break;
             }
         }
     }
@@ -159,32 +180,41 @@ void TWinControl::ChildBoundsChanged(TControl&) {}
 
 void TWinControl::BoundsChanged() {
     TControl::BoundsChanged();
-    if (HandleAllocated()) Backend().SetWindowBounds(*this);
+    if (HandleAllocated())
+        Backend().SetWindowBounds(*this);
     Realign();
 }
 
 void TWinControl::VisibleChanged() {
     TControl::VisibleChanged();
-    if (HandleAllocated()) Backend().SetWindowVisible(*this, Visible());
+    if (HandleAllocated())
+        Backend().SetWindowVisible(*this, Visible());
 }
 
-void TWinControl::CaptionChanged() { UpdateWindowState(); }
+void TWinControl::CaptionChanged() {
+    UpdateWindowState();
+}
 
 void TWinControl::FontChanged() {
-    for (TControl* control : controls_) control->ParentFontChanged();
+    for (TControl* control : controls_)
+        control->ParentFontChanged();
     UpdateWindowState();
 }
 
 void TWinControl::UpdateWindowState() {
-    if (HandleAllocated()) Backend().UpdateWindowState(*this);
+    if (HandleAllocated())
+        Backend().UpdateWindowState(*this);
 }
 
-void TWinControl::SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+void TWinControl::SetTabOrder(int tabOrder) {
+    tabOrder_ = tabOrder;
+}
 
 std::vector<TWinControl*> TWinControl::TabList() const {
     std::vector<TWinControl*> list;
     for (TControl* control : controls_)
-        if (auto* win = dynamic_cast<TWinControl*>(control)) list.push_back(win);
+        if (auto* win = dynamic_cast<TWinControl*>(control))
+            list.push_back(win);
     std::stable_sort(list.begin(), list.end(),
                      [](const TWinControl* a, const TWinControl* b) { return a->tabOrder_ < b->tabOrder_; });
     return list;
@@ -192,7 +222,8 @@ std::vector<TWinControl*> TWinControl::TabList() const {
 
 bool TWinControl::CanFocus() const {
     for (const TControl* c = this; c != nullptr; c = c->Parent())
-        if (!c->Visible() && c->Parent() != nullptr) return false;
+        if (!c->Visible() && c->Parent() != nullptr)
+            return false;
     return GetParentForm(const_cast<TWinControl*>(this)) != nullptr;
 }
 
@@ -203,7 +234,8 @@ bool TWinControl::Focused() const {
 
 void TWinControl::SetFocus() {
     TCustomForm* form = GetParentForm(this);
-    if (form == nullptr || !CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (form == nullptr || !CanFocus())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
     form->FocusControl(this);
 }
 
@@ -216,13 +248,17 @@ LRESULT TWinControl::Perform(UINT message, WPARAM wParam, LPARAM lParam) {
 void TWinControl::WndProc(TMessage&) {}
 
 void TWinControl::InvalidateRect(const TRect& clientRect) {
-    if (HandleAllocated()) Backend().InvalidateRect(*this, clientRect);
+    if (HandleAllocated())
+        Backend().InvalidateRect(*this, clientRect);
 }
 
-void TWinControl::Invalidate() { InvalidateRect(ClientRect()); }
+void TWinControl::Invalidate() {
+    InvalidateRect(ClientRect());
+}
 
 void TWinControl::InvalidateChild(TControl& child) {
-    if (dynamic_cast<TWinControl*>(&child) != nullptr) return;  // it repaints its own window
+    if (dynamic_cast<TWinControl*>(&child) != nullptr)
+        return;  // it repaints its own window
     const TPoint offset = ScrollOffset();
     InvalidateRect(child.BoundsRect().Offset(offset.X, offset.Y));
 }
@@ -234,7 +270,8 @@ void TWinControl::Loaded() {
 
 void TWinControl::ChangeScale(int numerator, int denominator) {
     TControl::ChangeScale(numerator, denominator);
-    for (TControl* control : controls_) control->ChangeScale(numerator, denominator);
+    for (TControl* control : controls_)
+        control->ChangeScale(numerator, denominator);
 }
 
 bool TWinControl::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {

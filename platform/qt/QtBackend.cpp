@@ -21,7 +21,8 @@
 #include "TPanel.h"
 #include "TScrollBox.h"
 
-QtBackend::QtBackend() : wheelRouter_(std::make_unique<QtWheelRouter>()), focusWatcher_(std::make_unique<QObject>()) {
+QtBackend::QtBackend()
+    : wheelRouter_(std::make_unique<QtWheelRouter>()), focusWatcher_(std::make_unique<QObject>()) {
     qApp->installEventFilter(wheelRouter_.get());
     QObject::connect(qApp, &QApplication::focusChanged, focusWatcher_.get(),
                      [this](QWidget*, QWidget* now) { FocusChanged(now); });
@@ -29,7 +30,8 @@ QtBackend::QtBackend() : wheelRouter_(std::make_unique<QtWheelRouter>()), focusW
 
 QtBackend::~QtBackend() {
     qApp->removeEventFilter(wheelRouter_.get());
-    for (auto& [control, widget] : widgets_) delete widget;
+    for (auto& [control, widget] : widgets_)
+        delete widget;
 }
 
 QtControlWidget* QtBackend::WidgetOf(const TWinControl& control) const {
@@ -41,7 +43,8 @@ void QtBackend::CreateWindow(TWinControl& control) {
     QWidget* parent = nullptr;
     if (control.Parent() != nullptr) {
         QtControlWidget* parentWidget = WidgetOf(*control.Parent());
-        if (parentWidget == nullptr) throw EInvalidOperation("The parent of " + control.Name() + " has no window");
+        if (parentWidget == nullptr)
+            throw EInvalidOperation("The parent of " + control.Name() + " has no window");
         parent = parentWidget->ClientWidget();
     }
     QtControlWidget* widget = nullptr;
@@ -64,7 +67,8 @@ void QtBackend::CreateWindow(TWinControl& control) {
 
 void QtBackend::DestroyWindow(TWinControl& control) {
     auto found = widgets_.find(&control);
-    if (found == widgets_.end()) return;
+    if (found == widgets_.end())
+        return;
     QtControlWidget* widget = found->second;
     widgets_.erase(found);
     delete widget;
@@ -72,18 +76,21 @@ void QtBackend::DestroyWindow(TWinControl& control) {
 
 void QtBackend::SetWindowBounds(TWinControl& control) {
     QtControlWidget* widget = WidgetOf(control);
-    if (widget == nullptr) return;
+    if (widget == nullptr)
+        return;
     if (auto* window = dynamic_cast<QtFormWindow*>(widget)) {
         window->ApplyBounds();
         return;
     }
     const TPoint scroll = control.Parent() != nullptr ? control.Parent()->ScrollOffset() : TPoint{};
-    widget->setGeometry(control.Left() + scroll.X, control.Top() + scroll.Y, control.Width(), control.Height());
+    widget->setGeometry(control.Left() + scroll.X, control.Top() + scroll.Y, control.Width(),
+                        control.Height());
 }
 
 void QtBackend::SetWindowVisible(TWinControl& control, bool visible) {
     QtControlWidget* widget = WidgetOf(control);
-    if (widget == nullptr) return;
+    if (widget == nullptr)
+        return;
     widget->setVisible(visible);
     if (visible && widget->isWindow()) {
         widget->raise();
@@ -92,34 +99,46 @@ void QtBackend::SetWindowVisible(TWinControl& control, bool visible) {
 }
 
 void QtBackend::UpdateWindowState(TWinControl& control) {
-    if (QtControlWidget* widget = WidgetOf(control)) widget->UpdateState();
+    if (QtControlWidget* widget = WidgetOf(control))
+        widget->UpdateState();
 }
 
 void QtBackend::InvalidateRect(TWinControl& control, const TRect& clientRect) {
-    if (QtControlWidget* widget = WidgetOf(control)) widget->ClientWidget()->update(ToQRect(clientRect));
+    if (QtControlWidget* widget = WidgetOf(control))
+        widget->ClientWidget()->update(ToQRect(clientRect));
 }
 
 void QtBackend::ScrollWindow(TWinControl& control, int dx, int dy) {
-    if (QtControlWidget* widget = WidgetOf(control)) widget->ScrollContents(dx, dy);
+    if (QtControlWidget* widget = WidgetOf(control))
+        widget->ScrollContents(dx, dy);
 }
 
 void QtBackend::SetFocus(TWinControl& control) {
-    if (QtControlWidget* widget = WidgetOf(control)) widget->setFocus(Qt::OtherFocusReason);
+    if (QtControlWidget* widget = WidgetOf(control))
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 void QtBackend::FocusChanged(QWidget* now) {
     QtControlWidget* widget = QtControlWidget::Find(now);
-    if (widget == nullptr) return;
+    if (widget == nullptr)
+        return;
     TCustomForm* form = GetParentForm(&widget->Control());
-    if (form == nullptr) return;
+    if (form == nullptr)
+        return;
     CallCore([&] { form->WindowFocusedControl(&widget->Control()); });
 }
 
-void QtBackend::RunMessageLoop() { QApplication::exec(); }
+void QtBackend::RunMessageLoop() {
+    QApplication::exec();
+}
 
-void QtBackend::QuitMessageLoop() { QCoreApplication::exit(0); }
+void QtBackend::QuitMessageLoop() {
+    QCoreApplication::exit(0);
+}
 
-void QtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
+void QtBackend::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
 
 TTextMetric QtBackend::TextMetrics(const TFontDesc& font) {
     const QFontMetrics metrics(ToQFont(font));
@@ -140,7 +159,8 @@ TGlyph QtBackend::RasterizeGlyph(const TFontDesc& font, char32_t codePoint) {
     glyph.OriginY = area.top();
     glyph.Width = area.width();
     glyph.Height = area.height();
-    if (glyph.Width <= 0 || glyph.Height <= 0) return glyph;
+    if (glyph.Width <= 0 || glyph.Height <= 0)
+        return glyph;
 
     QImage image(glyph.Width, glyph.Height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -164,4 +184,6 @@ void QtBackend::ShowErrorBox(const String& title, const String& message) {
     box.exec();
 }
 
-String QtBackend::ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
+String QtBackend::ExecutablePath() {
+    return QCoreApplication::applicationFilePath().toStdString();
+}

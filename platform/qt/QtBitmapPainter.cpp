@@ -12,7 +12,8 @@ constexpr int kStripRows = 32;
 
 void QtBitmapPainter::Paint(QPainter& painter, const TBitmap& bitmap, QPoint origin, const QRect& exposed) {
     const QRect target = exposed.intersected(QRect(origin, QSize(bitmap.Width(), bitmap.Height())));
-    if (target.isEmpty()) return;
+    if (target.isEmpty())
+        return;
     if (scratch_.width() < target.width())
         scratch_ = QImage(target.width(), kStripRows, QImage::Format_RGB32);
 
@@ -27,7 +28,8 @@ void QtBitmapPainter::Paint(QPainter& painter, const TBitmap& bitmap, QPoint ori
         for (int row = 0; row < rows; ++row) {
             const std::uint8_t* src = bitmap.ScanLine(stripTop + row - origin.y()) + left;
             auto* dst = reinterpret_cast<QRgb*>(scratch_.scanLine(row));
-            for (int col = 0; col < target.width(); ++col) dst[col] = lut[src[col]];
+            for (int col = 0; col < target.width(); ++col)
+                dst[col] = lut[src[col]];
         }
         painter.drawImage(QPoint(target.left(), stripTop), scratch_, QRect(0, 0, target.width(), rows));
     }

@@ -15,7 +15,8 @@ QtControlWidget::QtControlWidget(TWinControl& control, QWidget* parent) : QWidge
 
 QtControlWidget* QtControlWidget::Find(QWidget* widget) {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
-        if (auto* control = dynamic_cast<QtControlWidget*>(w)) return control;
+        if (auto* control = dynamic_cast<QtControlWidget*>(w))
+            return control;
     return nullptr;
 }
 
@@ -25,14 +26,18 @@ void QtControlWidget::UpdateState() {
     update();
 }
 
-void QtControlWidget::ScrollContents(int dx, int dy) { ClientWidget()->scroll(dx, dy); }
+void QtControlWidget::ScrollContents(int dx, int dy) {
+    ClientWidget()->scroll(dx, dy);
+}
 
 void QtControlWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     UpdateLayout();
 }
 
-void QtControlWidget::paintEvent(QPaintEvent* event) { PaintClient(*this, *event); }
+void QtControlWidget::paintEvent(QPaintEvent* event) {
+    PaintClient(*this, *event);
+}
 
 void QtControlWidget::PaintClient(QWidget& surface, QPaintEvent& event) {
     QPainter painter(&surface);
@@ -40,7 +45,8 @@ void QtControlWidget::PaintClient(QWidget& surface, QPaintEvent& event) {
     const TPoint scroll = control_.ScrollOffset();
     for (int i = 0; i < control_.ControlCount(); ++i) {
         auto* image = dynamic_cast<TImage*>(control_.Controls(i));
-        if (image == nullptr || !image->Visible() || image->Bitmap() == nullptr) continue;
+        if (image == nullptr || !image->Visible() || image->Bitmap() == nullptr)
+            continue;
         const QRect bounds = ToQRect(image->BoundsRect().Offset(scroll.X, scroll.Y));
         for (const QRect& exposed : event.region())
             bitmapPainter_.Paint(painter, *image->Bitmap(), bounds.topLeft(), exposed.intersected(bounds));

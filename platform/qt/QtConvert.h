@@ -16,7 +16,9 @@ inline QColor ToQColor(TColor color) {
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+inline QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
 inline QString ToQString(const String& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -32,7 +32,8 @@ void QtFormWindow::closeEvent(QCloseEvent* event) {
 
 void QtFormWindow::resizeEvent(QResizeEvent* event) {
     QtControlWidget::resizeEvent(event);
-    if (applyingBounds_) return;
+    if (applyingBounds_)
+        return;
     CallCore([&] { form_.WindowClientResized(width(), height()); });
 }
 

@@ -9,7 +9,7 @@
 namespace {
 // The indicator column of a grid is a narrow strip left of the rows.
 constexpr int kIndicatorWidth = 11;
-}
+}  // namespace
 
 QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
     : QtControlWidget(grid, parent), grid_(grid), table_(new QTableWidget(0, 1, this)) {
@@ -34,4 +34,6 @@ void QtGridWidget::UpdateState() {
     table_->setProperty("imeName", ToQString(grid_.ImeName()));
 }
 
-void QtGridWidget::UpdateLayout() { table_->setGeometry(rect()); }
+void QtGridWidget::UpdateLayout() {
+    table_->setGeometry(rect());
+}

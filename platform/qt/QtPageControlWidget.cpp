@@ -18,7 +18,8 @@ QtPageControlWidget::QtPageControlWidget(TPageControl& pageControl, QWidget* par
     // A click on a tab focuses the page control, as a click anywhere else on it does.
     QObject::connect(tabBar_, &QTabBar::tabBarClicked, this, [this](int) { setFocus(Qt::MouseFocusReason); });
     QObject::connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
-        if (!syncing_) CallCore([&] { pageControl_.SetTabIndex(index); });
+        if (!syncing_)
+            CallCore([&] { pageControl_.SetTabIndex(index); });
     });
 }
 
@@ -26,7 +27,8 @@ void QtPageControlWidget::UpdateState() {
     QtControlWidget::UpdateState();
     syncing_ = true;
     const std::vector<TTabSheet*> pages = pageControl_.Pages();
-    while (tabBar_->count() > static_cast<int>(pages.size())) tabBar_->removeTab(tabBar_->count() - 1);
+    while (tabBar_->count() > static_cast<int>(pages.size()))
+        tabBar_->removeTab(tabBar_->count() - 1);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const QString caption = ToQString(pages[i]->Caption());
         if (static_cast<int>(i) < tabBar_->count()) {

@@ -6,14 +6,16 @@
 #include "QtConvert.h"
 #include "TPanel.h"
 
-QtPanelWidget::QtPanelWidget(TPanel& panel, QWidget* parent) : QtControlWidget(panel, parent), panel_(panel) {}
+QtPanelWidget::QtPanelWidget(TPanel& panel, QWidget* parent)
+    : QtControlWidget(panel, parent), panel_(panel) {}
 
 void QtPanelWidget::paintEvent(QPaintEvent* event) {
     PaintClient(*this, *event);
     QPainter painter(this);
     painter.setPen(ToQColor(panel_.Font()->Color()));
     painter.drawText(rect(), Qt::AlignCenter, ToQString(panel_.Caption()));
-    if (panel_.BevelOuter() == bvNone) return;
+    if (panel_.BevelOuter() == bvNone)
+        return;
     const bool raised = panel_.BevelOuter() == bvRaised;
     const QColor light = ToQColor(clBtnHighlight);
     const QColor dark = ToQColor(clBtnShadow);

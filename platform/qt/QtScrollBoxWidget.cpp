@@ -11,7 +11,9 @@
 // The client area: paints the box's graphic children at the scrolled position.
 class QtScrollBoxWidget::Viewport : public QWidget {
 public:
-    Viewport(QtScrollBoxWidget& owner) : QWidget(&owner), owner_(owner) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    Viewport(QtScrollBoxWidget& owner) : QWidget(&owner), owner_(owner) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override { owner_.PaintClient(*this, *event); }
@@ -21,11 +23,15 @@ private:
 };
 
 QtScrollBoxWidget::QtScrollBoxWidget(TScrollBox& box, QWidget* parent)
-    : QtControlWidget(box, parent), box_(box), viewport_(new Viewport(*this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+    : QtControlWidget(box, parent),
+      box_(box),
+      viewport_(new Viewport(*this)),
+      scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     scrollBar_->setFocusPolicy(Qt::NoFocus);
     scrollBar_->setSingleStep(TScrollBox::LineIncrement);
     QObject::connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (syncing_) return;
+        if (syncing_)
+            return;
         CallCore([&] { box_.Perform(WM_VSCROLL, MakeScrollWParam(SB_THUMBPOSITION, value), 0); });
     });
 }

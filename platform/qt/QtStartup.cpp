@@ -18,7 +18,8 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
 
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
+        if (i > 1)
+            commandLine += ' ';
         commandLine += argv[i];
     }
 
@@ -27,7 +28,8 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
         QtBackend backend;
         SetBackend(&backend);
         Application = new TApplication(nullptr);
-        if (beforeWinMain) beforeWinMain();
+        if (beforeWinMain)
+            beforeWinMain();
         exitCode = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);
         delete Application;
         Application = nullptr;

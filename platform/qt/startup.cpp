@@ -2,4 +2,6 @@
 
 #include "QtStartup.h"
 
-int main(int argc, char* argv[]) { return RunWithQt(argc, argv); }
+int main(int argc, char* argv[]) {
+    return RunWithQt(argc, argv);
+}

@@ -5,7 +5,9 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner) { InitializeFromDescription(); }
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+    InitializeFromDescription();
+}
 
 void TForm1::DeclarePublished(TPublishedTable& table) {
     table.Field("PageControl1", PageControl1)

@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Application->CreateForm(Form1);
     } catch (const EReadError& error) {
-        if (error.Message().find("line ") == std::string::npos) std::abort();  // every fault names its line
-        if (Form1 != nullptr) std::abort();  // a form that failed to build is not left behind
+        if (error.Message().find("line ") == std::string::npos)
+            std::abort();  // every fault names its line
+        if (Form1 != nullptr)
+            std::abort();  // a form that failed to build is not left behind
     } catch (const EOutOfResources&) {
         // A description may ask for controls too large to lay out; that is reported, not a fault.
     }

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <variant>
 
-#include "FakeBackend.h"
 #include "Exception.h"
+#include "FakeBackend.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
 #include "ruler_grid.h"
@@ -30,19 +30,23 @@ struct OrderCheck {
         ++count;
         if (count <= 9) {
             const int x = ruler_grid::kFirstGuideX + ruler_grid::kGuideSpacing * static_cast<int>(count - 3);
-            if (line.x1 != x || line.x2 != x || line.y1 != 0 || line.y2 != height) Fail();
+            if (line.x1 != x || line.x2 != x || line.y1 != 0 || line.y2 != height)
+                Fail();
             return;
         }
-        if (line.y1 != nextRowY || line.y2 != nextRowY || line.x1 != 0 || nextRowY >= height) Fail();
+        if (line.y1 != nextRowY || line.y2 != nextRowY || line.x1 != 0 || nextRowY >= height)
+            Fail();
         const bool labelled = rows % ruler_grid::kLabelPeriod == 0;
-        if (line.x2 != (labelled ? width : ruler_grid::kTickLength)) Fail();
+        if (line.x2 != (labelled ? width : ruler_grid::kTickLength))
+            Fail();
         ++rows;
         nextRowY += ruler_grid::kRowStep;
     }
     void operator()(const ruler_grid::Label& label) {
         ++count;
         const long long y = nextRowY - ruler_grid::kRowStep;
-        if (label.text != std::to_string(y) || label.y != (y == 0 ? 0 : y - ruler_grid::kLabelLift)) Fail();
+        if (label.text != std::to_string(y) || label.y != (y == 0 ? 0 : y - ruler_grid::kLabelLift))
+            Fail();
     }
 };
 
@@ -54,7 +58,8 @@ int Read(const std::uint8_t* data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 8) return 0;
+    if (size < 8)
+        return 0;
     const int width = Read(data);
     const int height = Read(data + 4);
 
@@ -63,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         OrderCheck check{width, height};
         ruler_grid::Draw(width, height, check);
         const long long expectedRows = height > 0 ? (static_cast<long long>(height) + 9) / 10 : 0;
-        if (check.rows != expectedRows) std::abort();
+        if (check.rows != expectedRows)
+            std::abort();
     }
 
     // Its replay, as the main window does it. Bitmaps are capped low here to keep runs quick.

@@ -32,7 +32,9 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
 }
 
-void MainWindowTest::ShowForm() { Form1->Show(); }
+void MainWindowTest::ShowForm() {
+    Form1->Show();
+}
 
 void MainWindowTest::TearDown() {
     // A test that expects error boxes checks and clears them itself.

@@ -18,8 +18,9 @@ protected:
 }  // namespace
 
 TEST_F(SurfaceFailureTest, IsShownAndTheWindowKeepsWorking) {
-    EXPECT_EQ(errorBoxes_, (std::vector<ErrorBox>{{Application->Title(),
-                                                   "Out of memory: cannot create a bitmap of 831 x 15000 pixels."}}));
+    EXPECT_EQ(errorBoxes_,
+              (std::vector<ErrorBox>{
+                  {Application->Title(), "Out of memory: cannot create a bitmap of 831 x 15000 pixels."}}));
     errorBoxes_.clear();
     EXPECT_EQ(Form1->Image1->Bitmap(), nullptr);
 
@@ -28,7 +29,8 @@ TEST_F(SurfaceFailureTest, IsShownAndTheWindowKeepsWorking) {
     const QRgb background = chart.pixel(0, 0);
     int otherPixels = 0;
     for (int y = 0; y < chart.height(); ++y)
-        for (int x = 0; x < chart.width(); ++x) otherPixels += chart.pixel(x, y) != background;
+        for (int x = 0; x < chart.width(); ++x)
+            otherPixels += chart.pixel(x, y) != background;
     EXPECT_EQ(otherPixels, 0);
     EXPECT_EQ(qRed(background), 240);
 
