@@ -151,12 +151,7 @@ bool TControl::SetProperty(const String& name, const TPropertyValue& value, TRea
         static const std::pair<const char*, TAlign> aligns[] = {
             {"alNone", alNone}, {"alTop", alTop},     {"alBottom", alBottom},
             {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
-        const String& ident = value.AsIdent();
-        const auto* found = std::find_if(std::begin(aligns), std::end(aligns),
-                                         [&](const auto& entry) { return ident == entry.first; });
-        if (found == std::end(aligns))
-            throw EReadError("unknown alignment '" + ident + "'");
-        SetAlign(found->second);
+        SetAlign(IdentToValue(TIdentTable<TAlign>(aligns), value.AsIdent(), "alignment"));
     } else if (name.rfind("Font.", 0) == 0) {
         if (!font_.SetProperty(name.substr(5), value, reader))
             return false;

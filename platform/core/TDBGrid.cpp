@@ -6,20 +6,20 @@
 #include "TPropertyValue.h"
 
 namespace {
-const std::pair<TDBGridOption, const char*> kOptionNames[] = {
-    {dgEditing, "dgEditing"},
-    {dgAlwaysShowEditor, "dgAlwaysShowEditor"},
-    {dgTitles, "dgTitles"},
-    {dgIndicator, "dgIndicator"},
-    {dgColumnResize, "dgColumnResize"},
-    {dgColLines, "dgColLines"},
-    {dgRowLines, "dgRowLines"},
-    {dgTabs, "dgTabs"},
-    {dgRowSelect, "dgRowSelect"},
-    {dgAlwaysShowSelection, "dgAlwaysShowSelection"},
-    {dgConfirmDelete, "dgConfirmDelete"},
-    {dgCancelOnExit, "dgCancelOnExit"},
-    {dgMultiSelect, "dgMultiSelect"},
+const std::pair<const char*, TDBGridOptions> kOptionNames[] = {
+    {"dgEditing", dgEditing},
+    {"dgAlwaysShowEditor", dgAlwaysShowEditor},
+    {"dgTitles", dgTitles},
+    {"dgIndicator", dgIndicator},
+    {"dgColumnResize", dgColumnResize},
+    {"dgColLines", dgColLines},
+    {"dgRowLines", dgRowLines},
+    {"dgTabs", dgTabs},
+    {"dgRowSelect", dgRowSelect},
+    {"dgAlwaysShowSelection", dgAlwaysShowSelection},
+    {"dgConfirmDelete", dgConfirmDelete},
+    {"dgCancelOnExit", dgCancelOnExit},
+    {"dgMultiSelect", dgMultiSelect},
 };
 }  // namespace
 
@@ -30,7 +30,7 @@ TDBGrid::TDBGrid(TComponent* owner) : TWinControl(owner) {
 }
 
 const char* TDBGrid::OptionName(TDBGridOption option) {
-    for (const auto& [value, name] : kOptionNames)
+    for (const auto& [name, value] : kOptionNames)
         if (value == option)
             return name;
     return "";
@@ -58,18 +58,7 @@ void TDBGrid::ChangeScale(int numerator, int denominator) {
 
 bool TDBGrid::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
     if (name == "Options") {
-        TDBGridOptions options = 0;
-        for (const String& item : value.AsSet()) {
-            bool known = false;
-            for (const auto& [option, optionName] : kOptionNames)
-                if (item == optionName) {
-                    options |= option;
-                    known = true;
-                }
-            if (!known)
-                throw EReadError("unknown grid option '" + item + "'");
-        }
-        SetOptions(options);
+        SetOptions(SetToBits(TIdentTable<TDBGridOptions>(kOptionNames), value.AsSet(), "grid option"));
         return true;
     }
     if (name == "ImeName") {

@@ -32,10 +32,7 @@ const std::pair<const char*, int> kCharsetIdents[] = {{"ANSI_CHARSET", 0},
 }  // namespace
 
 TColor IdentToColor(const String& ident) {
-    for (const auto& [name, color] : kColorIdents)
-        if (ident == name)
-            return color;
-    throw EReadError("unknown colour '" + ident + "'");
+    return IdentToValue(TIdentTable<TColor>(kColorIdents), ident, "colour");
 }
 
 void TFont::SetCharset(int charset) {
@@ -82,16 +79,10 @@ void TFont::Changed() {
 
 bool TFont::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
     if (name == "Charset") {
-        if (value.kind == TPropertyValue::Kind::Integer) {
-            SetCharset(value.AsInteger());
-            return true;
-        }
-        for (const auto& [ident, charset] : kCharsetIdents)
-            if (value.AsIdent() == ident) {
-                SetCharset(charset);
-                return true;
-            }
-        throw EReadError("unknown charset '" + value.text + "'");
+        SetCharset(value.kind == TPropertyValue::Kind::Integer
+                       ? value.AsInteger()
+                       : IdentToValue(TIdentTable<int>(kCharsetIdents), value.AsIdent(), "charset"));
+        return true;
     }
     if (name == "Color") {
         SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger()
@@ -111,18 +102,7 @@ bool TFont::SetProperty(const String& name, const TPropertyValue& value, TReader
         return true;
     }
     if (name == "Style") {
-        int style = 0;
-        for (const String& item : value.AsSet()) {
-            bool known = false;
-            for (const auto& [ident, bit] : kStyleIdents)
-                if (item == ident) {
-                    style |= bit;
-                    known = true;
-                }
-            if (!known)
-                throw EReadError("unknown font style '" + item + "'");
-        }
-        SetStyle(style);
+        SetStyle(SetToBits(TIdentTable<int>(kStyleIdents), value.AsSet(), "font style"));
         return true;
     }
     return TPersistent::SetProperty(name, value, reader);

@@ -10,16 +10,9 @@ TRect TPanel::AlignRect() const {
 
 bool TPanel::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
     if (name == "BevelOuter") {
-        const String& ident = value.AsIdent();
-        if (ident == "bvNone") {
-            bevelOuter_ = bvNone;
-        } else if (ident == "bvLowered") {
-            bevelOuter_ = bvLowered;
-        } else if (ident == "bvRaised") {
-            bevelOuter_ = bvRaised;
-        } else {
-            throw EReadError("unknown bevel '" + ident + "'");
-        }
+        static const std::pair<const char*, TBevelCut> bevels[] = {
+            {"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}};
+        bevelOuter_ = IdentToValue(TIdentTable<TBevelCut>(bevels), value.AsIdent(), "bevel");
         Realign();
         return true;
     }

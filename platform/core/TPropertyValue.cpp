@@ -59,3 +59,7 @@ const std::vector<String>& TPropertyValue::AsSet() const {
         WrongKind(Kind::Set, kind);
     return items;
 }
+
+void UnknownIdent(const char* what, const String& ident) {
+    throw EReadError(String("unknown ") + what + " '" + ident + "'");
+}
