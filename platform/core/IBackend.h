@@ -43,7 +43,8 @@ public:
     virtual void UpdateWindowState(TWinControl& control) = 0;
     // Asks for a repaint of part of the control's client area.
     virtual void InvalidateRect(TWinControl& control, const TRect& clientRect) = 0;
-    // Moves the client area's contents by (dx, dy) and repaints only what that exposes.
+    // Moves the client area's contents by (dx, dy), and a scrolling control's scroll bar with them,
+    // repainting only what that exposes.
     virtual void ScrollWindow(TWinControl& control, int dx, int dy) = 0;
     virtual void SetFocus(TWinControl& control) = 0;
 

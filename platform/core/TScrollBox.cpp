@@ -40,12 +40,8 @@ void TScrollBox::ChildBoundsChanged(TControl& child) {
 
 void TScrollBox::UpdateRange() {
     range_ = ContentBottom();
-    const int clamped = std::clamp(position_, 0, VertMaxPosition());
-    if (clamped != position_) {
-        SetVertPosition(clamped);
-    } else {
-        UpdateWindowState();
-    }
+    SetVertPosition(position_);  // back into the new range
+    UpdateWindowState();         // the bar's range and visibility
 }
 
 void TScrollBox::SetVertPosition(int position) {
@@ -54,9 +50,9 @@ void TScrollBox::SetVertPosition(int position) {
         return;
     const int delta = position_ - position;
     position_ = position;
+    // The window system moves the content and the bar's thumb: only the newly exposed strip is painted.
     if (HandleAllocated())
         Backend().ScrollWindow(*this, 0, delta);
-    UpdateWindowState();
 }
 
 void TScrollBox::WndProc(TMessage& message) {
