@@ -48,8 +48,8 @@ BENCHMARK(BM_Render)->Apply(Sizes);
 int main(int argc, char** argv) {
     // The program allocates its surface once, fresh from the system. A fixed mmap threshold keeps the
     // allocator from recycling a freed surface between iterations, so every iteration, the floor's and
-    // the render's alike, pays for fresh pages as the program does. Pass --warm to measure with memory
-    // recycled instead.
+    // the render's alike, pays for fresh pages as the program does. Pass --warm to measure both on heap
+    // memory recycled between iterations instead.
     bool warm = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--warm") == 0) {
@@ -59,8 +59,13 @@ int main(int argc, char** argv) {
             --argc;
             break;
         }
-    if (!warm)
+    if (warm) {
+        // Both from the heap, recycled between iterations: what is left is clearing and drawing.
+        TBitmap::SetAllocator({[](std::size_t bytes) { return std::calloc(bytes, 1); },
+                               [](void* pixels, std::size_t) { std::free(pixels); }});
+    } else {
         mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

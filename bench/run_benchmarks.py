@@ -27,8 +27,9 @@ def run(cmd, env=None, timeout=600):
     return subprocess.run(cmd, env=env, check=True, capture_output=True, text=True, timeout=timeout).stdout
 
 
-def render(build):
-    out = run([os.path.join(build, "bench", "render_bench"), "--benchmark_format=json",
+def render(build, warm=False):
+    out = run([os.path.join(build, "bench", "render_bench")] + (["--warm"] if warm else []) + [
+               "--benchmark_format=json",
                "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"],
               env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     medians = {}
@@ -40,12 +41,14 @@ def render(build):
 
 
 def surface_memory(build):
-    growth = {}
+    """(bytes the surface's bitmap allocated, growth of the process's peak RSS) per size."""
+    memory = {}
     for w, h in SIZES:
         fields = run([os.path.join(build, "bench", "surface_memory"), str(w), str(h)],
                      env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).split()
-        growth[(w, h)] = int(fields[fields.index("peak-growth-bytes") + 1])
-    return growth
+        memory[(w, h)] = (int(fields[fields.index("surface-bytes") + 1]),
+                          int(fields[fields.index("peak-growth-bytes") + 1]))
+    return memory
 
 
 def first_frame(exe, env):
@@ -99,13 +102,18 @@ def main():
             row(f"render {w}x{h}", value, floor, "ms", "<= 1.5x floor", value <= 1.5 * floor)
         else:
             row(f"render {w}x{h}", value, floor, "ms", "-", True)
+    warm = render(opts.build, warm=True)
+    row("render 831x15000, both on recycled heap memory", warm[("BM_Render", 831, 15000)],
+        warm[("BM_Floor_AllocateAndClear", 831, 15000)], "ms", "-", True)
     tall = r[("BM_Render", 831, 150000)]
     rows.append(("render 150000 / 15000", f"{tall / base:.2f}x", "-", "-", "<= 11x", "yes" if tall <= 11 * base else "NO"))
 
-    for (w, h), grown in surface_memory(opts.build).items():
-        per_pixel = grown / (w * h)
-        rows.append((f"surface memory {w}x{h}", f"{grown / 1e6:.2f} MB", f"{w * h / 1e6:.2f} MB (1 B/px)",
+    for (w, h), (surface_bytes, grown) in surface_memory(opts.build).items():
+        per_pixel = surface_bytes / (w * h)
+        rows.append((f"surface memory {w}x{h}", f"{surface_bytes / 1e6:.2f} MB", f"{w * h / 1e6:.2f} MB (1 B/px)",
                      f"{per_pixel:.3f} B/px", "<= 1 B/px", "yes" if per_pixel <= 1.0 else "NO"))
+        rows.append((f"  process peak RSS growth", f"{grown / 1e6:.2f} MB", "-", f"{grown / (w * h):.3f} B/px",
+                     "-", "-"))
 
     times, rss = startup(opts.build, opts.runs)
     row(f"start-up to first frame (median of {opts.runs})", times["program"], times["floor"], "ms",

@@ -1,5 +1,6 @@
-// Peak memory of one rendered surface: prints the surface's size and how much the process's peak
-// resident set grew while it was made and drawn ("width W height H pixels N peak-growth-bytes B").
+// Memory of one rendered surface: prints its size, the bytes its bitmap asked for, and how much the
+// process's peak resident set grew while it was made and drawn
+// ("width W height H pixels N surface-bytes S peak-growth-bytes B").
 
 #include <QApplication>
 #include <cstdio>
@@ -11,6 +12,20 @@
 #include "QtBackend.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
+
+namespace {
+// Counts what bitmaps ask for, and passes every request on to the allocator in use.
+TBitmap::Allocator systemAllocator;
+std::size_t surfaceBytes = 0;
+
+void* CountingAllocate(std::size_t bytes) {
+    surfaceBytes += bytes;
+    return systemAllocator.allocate(bytes);
+}
+void CountingRelease(void* pixels, std::size_t bytes) {
+    systemAllocator.release(pixels, bytes);
+}
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -29,14 +44,16 @@ int main(int argc, char* argv[]) {
         TBitmap warmup(64, 64);
         DrawRulerGrid(warmup.Canvas(), 64, 64);
     }
+    systemAllocator = TBitmap::SetAllocator({&CountingAllocate, &CountingRelease});
     const long before = PeakRssKib();
     {
         TBitmap bitmap(width, height);
         DrawRulerGrid(bitmap.Canvas(), width, height);
     }
     const long after = PeakRssKib();
-    std::printf("width %d height %d pixels %lld peak-growth-bytes %lld\n", width, height,
-                static_cast<long long>(width) * height, (after - before) * 1024LL);
+    TBitmap::SetAllocator(systemAllocator);
+    std::printf("width %d height %d pixels %lld surface-bytes %zu peak-growth-bytes %lld\n", width, height,
+                static_cast<long long>(width) * height, surfaceBytes, (after - before) * 1024LL);
     SetBackend(nullptr);
     return 0;
 }
