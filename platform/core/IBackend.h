@@ -51,7 +51,6 @@ public:
     // The message loop.
     virtual void RunMessageLoop() = 0;
     virtual void QuitMessageLoop() = 0;
-    virtual void ProcessMessages() = 0;
 
     // Text and screen.
     virtual TTextMetric TextMetrics(const TFontDesc& font) = 0;

@@ -50,12 +50,6 @@ void TCustomForm::ScaleToScreen() {
     textHeight_ = actual;
 }
 
-void TCustomForm::SetActiveControl(TWinControl* control) {
-    if (control != nullptr && GetParentForm(control) != this)
-        throw EInvalidOperation("The active control must be a control of this form");
-    FocusControl(control);
-}
-
 void TCustomForm::FocusControl(TWinControl* control) {
     TWinControl* previous = activeControl_;
     activeControl_ = control;

@@ -24,7 +24,6 @@ public:
     TRect ClientRect() const override { return {0, 0, ClientWidth(), ClientHeight()}; }
 
     TWinControl* ActiveControl() const { return activeControl_; }
-    void SetActiveControl(TWinControl* control);
     // Moves the focus to a control of this form, and the window system's focus with it.
     void FocusControl(TWinControl* control);
     // The first focusable control in tab order, depth first.

@@ -29,13 +29,6 @@ TDBGrid::TDBGrid(TComponent* owner) : TWinControl(owner) {
     titleFont_.OnChange = [this] { UpdateWindowState(); };
 }
 
-const char* TDBGrid::OptionName(TDBGridOption option) {
-    for (const auto& [name, value] : kOptionNames)
-        if (value == option)
-            return name;
-    return "";
-}
-
 void TDBGrid::SetOptions(TDBGridOptions options) {
     options_ = options;
     UpdateWindowState();

@@ -136,10 +136,6 @@ void QtBackend::QuitMessageLoop() {
     QCoreApplication::exit(0);
 }
 
-void QtBackend::ProcessMessages() {
-    QCoreApplication::processEvents();
-}
-
 TTextMetric QtBackend::TextMetrics(const TFontDesc& font) {
     const QFontMetrics metrics(ToQFont(font));
     return {metrics.height(), metrics.ascent()};

@@ -27,7 +27,6 @@ public:
 
     void RunMessageLoop() override;
     void QuitMessageLoop() override;
-    void ProcessMessages() override;
 
     TTextMetric TextMetrics(const TFontDesc& font) override;
     TGlyph RasterizeGlyph(const TFontDesc& font, char32_t codePoint) override;

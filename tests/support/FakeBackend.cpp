@@ -62,8 +62,6 @@ void FakeBackend::QuitMessageLoop() {
     ++quitRequests;
 }
 
-void FakeBackend::ProcessMessages() {}
-
 TTextMetric FakeBackend::TextMetrics(const TFontDesc&) {
     return {textHeight, textAscent};
 }

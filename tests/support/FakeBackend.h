@@ -76,7 +76,6 @@ public:
     void SetFocus(TWinControl& control) override;
     void RunMessageLoop() override;
     void QuitMessageLoop() override;
-    void ProcessMessages() override;
     TTextMetric TextMetrics(const TFontDesc& font) override;
     TGlyph RasterizeGlyph(const TFontDesc& font, char32_t codePoint) override;
     void ShowErrorBox(const String& title, const String& message) override;
