@@ -48,7 +48,6 @@ public:
     void ChangeScale(int numerator, int denominator) override;
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
 
-
 private:
     TDBGridOptions options_ = DefaultOptions;
     String imeName_;
