@@ -35,10 +35,6 @@ void TComponent::Loaded() {
     loading_ = false;
 }
 
-bool TComponent::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
-    return TPersistent::SetProperty(name, value, reader);
-}
-
 void TComponent::Insert(TComponent* component) {
     components_.push_back(component);
 }

@@ -30,8 +30,6 @@ public:
     // Called once reading has finished, owner first, then what it owns in creation order.
     virtual void Loaded();
 
-    bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
-
 private:
     void Insert(TComponent* component);
     void Remove(TComponent* component);

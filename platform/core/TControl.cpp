@@ -101,7 +101,6 @@ void TControl::ChangeScale(int numerator, int denominator) {
               MulDiv(width_, numerator, denominator), MulDiv(height_, numerator, denominator));
     if (!parentFont_) {
         font_.SetHeight(MulDiv(font_.Height(), numerator, denominator));
-        parentFont_ = false;
     }
 }
 
