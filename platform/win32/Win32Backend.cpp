@@ -1,0 +1,226 @@
+#include "Win32Api.h"
+
+#include "Win32Backend.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "Exception.h"
+#include "TCustomForm.h"
+#include "TDBGrid.h"
+#include "TPageControl.h"
+#include "TPanel.h"
+#include "TScrollBox.h"
+#include "Win32Convert.h"
+#include "Win32FormWindow.h"
+#include "Win32GridWindow.h"
+#include "Win32Guard.h"
+#include "Win32PageControlWindow.h"
+#include "Win32PanelWindow.h"
+#include "Win32ScrollBoxWindow.h"
+#include "Win32Window.h"
+
+namespace {
+std::unique_ptr<Win32Window> MakeWindow(Win32Backend& backend, TWinControl& control) {
+    if (auto* form = dynamic_cast<TCustomForm*>(&control))
+        return std::make_unique<Win32FormWindow>(backend, *form);
+    if (auto* pages = dynamic_cast<TPageControl*>(&control))
+        return std::make_unique<Win32PageControlWindow>(backend, *pages);
+    if (auto* panel = dynamic_cast<TPanel*>(&control))
+        return std::make_unique<Win32PanelWindow>(backend, *panel);
+    if (auto* grid = dynamic_cast<TDBGrid*>(&control))
+        return std::make_unique<Win32GridWindow>(backend, *grid);
+    if (auto* box = dynamic_cast<TScrollBox*>(&control))
+        return std::make_unique<Win32ScrollBoxWindow>(backend, *box);
+    return std::make_unique<Win32Window>(backend, control);
+}
+
+TShiftState WheelShift(WPARAM wParam) {
+    const WORD keys = GET_KEYSTATE_WPARAM(wParam);
+    TShiftState shift;
+    if (keys & MK_SHIFT)
+        shift << TShiftFlag::ssShift;
+    if (GetKeyState(VK_MENU) < 0)
+        shift << TShiftFlag::ssAlt;
+    if (keys & MK_CONTROL)
+        shift << TShiftFlag::ssCtrl;
+    if (keys & MK_LBUTTON)
+        shift << TShiftFlag::ssLeft;
+    if (keys & MK_RBUTTON)
+        shift << TShiftFlag::ssRight;
+    if (keys & MK_MBUTTON)
+        shift << TShiftFlag::ssMiddle;
+    return shift;
+}
+
+// Every control of the form that takes the focus, depth first in tab order.
+std::vector<TWinControl*> TabStops(const TWinControl& root) {
+    std::vector<TWinControl*> stops;
+    std::function<void(const TWinControl&)> visit = [&](const TWinControl& parent) {
+        for (TWinControl* child : parent.TabList()) {
+            if (!child->Visible())
+                continue;
+            if (child->TabStop())
+                stops.push_back(child);
+            visit(*child);
+        }
+    };
+    visit(root);
+    return stops;
+}
+}  // namespace
+
+Win32Backend::Win32Backend() {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    Win32Window::RegisterClass(GetModuleHandleW(nullptr));
+}
+
+Win32Backend::~Win32Backend() {
+    // Children before their parents, as the class library takes them down.
+    while (!windows_.empty()) {
+        auto leaf = std::find_if(windows_.begin(), windows_.end(), [&](const auto& entry) {
+            return std::none_of(windows_.begin(), windows_.end(),
+                                [&](const auto& other) { return other.first->Parent() == entry.first; });
+        });
+        windows_.erase(leaf != windows_.end() ? leaf : windows_.begin());
+    }
+}
+
+Win32Window* Win32Backend::WindowOf(const TWinControl& control) const {
+    auto found = windows_.find(&control);
+    return found != windows_.end() ? found->second.get() : nullptr;
+}
+
+HWND Win32Backend::HandleOf(const TWinControl& control) const {
+    Win32Window* window = WindowOf(control);
+    return window != nullptr ? window->Handle() : nullptr;
+}
+
+void Win32Backend::CreateWindow(TWinControl& control) {
+    HWND parent = nullptr;
+    if (control.Parent() != nullptr) {
+        parent = HandleOf(*control.Parent());
+        if (parent == nullptr)
+            throw EInvalidOperation("The parent of " + control.Name() + " has no window");
+    }
+    std::unique_ptr<Win32Window> window = MakeWindow(*this, control);
+    window->Create(parent);
+    windows_[&control] = std::move(window);
+}
+
+void Win32Backend::DestroyWindow(TWinControl& control) {
+    windows_.erase(&control);
+}
+
+void Win32Backend::SetWindowBounds(TWinControl& control) {
+    if (Win32Window* window = WindowOf(control))
+        window->ApplyBounds();
+}
+
+void Win32Backend::SetWindowVisible(TWinControl& control, bool visible) {
+    Win32Window* window = WindowOf(control);
+    if (window == nullptr)
+        return;
+    const bool topLevel = control.Parent() == nullptr;
+    ShowWindow(window->Handle(), !visible ? SW_HIDE : topLevel ? SW_SHOW : SW_SHOWNA);
+    if (visible && topLevel)
+        SetForegroundWindow(window->Handle());
+}
+
+void Win32Backend::UpdateWindowState(TWinControl& control) {
+    if (Win32Window* window = WindowOf(control))
+        window->UpdateState();
+}
+
+void Win32Backend::InvalidateRect(TWinControl& control, const TRect& clientRect) {
+    if (HWND handle = HandleOf(control)) {
+        const RECT rect{clientRect.Left, clientRect.Top, clientRect.Right, clientRect.Bottom};
+        ::InvalidateRect(handle, &rect, FALSE);
+    }
+}
+
+void Win32Backend::ScrollWindow(TWinControl& control, int dx, int dy) {
+    if (Win32Window* window = WindowOf(control))
+        window->ScrollContents(dx, dy);
+}
+
+void Win32Backend::SetFocus(TWinControl& control) {
+    if (HWND handle = HandleOf(control))
+        ::SetFocus(handle);
+}
+
+void Win32Backend::DeliverWheel(TControl& target, UINT message, WPARAM wParam, LPARAM lParam) {
+    TCustomForm* form = GetParentForm(&target);
+    if (form == nullptr)
+        return;
+    // A horizontal turn has no vertical movement: the form's entry point ignores it.
+    const int delta = message == WM_MOUSEWHEEL ? GET_WHEEL_DELTA_WPARAM(wParam) : 0;
+    const TPoint where{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    const TShiftState shift = WheelShift(wParam);
+    CallCore([&] { form->WindowMouseWheel(shift, delta, where); });
+}
+
+bool Win32Backend::HandleNavigationKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
+        return false;
+    Win32Window* window = Win32Window::FromHandle(message.hwnd);
+    if (window == nullptr)
+        return false;
+    TCustomForm* form = GetParentForm(&window->Control());
+    if (form == nullptr)
+        return false;
+    const std::vector<TWinControl*> stops = TabStops(*form);
+    if (stops.empty())
+        return true;
+    const bool backwards = GetKeyState(VK_SHIFT) < 0;
+    const auto current = std::find(stops.begin(), stops.end(), form->ActiveControl());
+    std::size_t index = 0;
+    if (current != stops.end()) {
+        const std::size_t at = static_cast<std::size_t>(current - stops.begin());
+        index = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    }
+    CallCore([&] { stops[index]->SetFocus(); });
+    return true;
+}
+
+void Win32Backend::RunMessageLoop() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (HandleNavigationKey(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Win32Backend::QuitMessageLoop() {
+    PostQuitMessage(0);
+}
+
+TTextMetric Win32Backend::TextMetrics(const TFontDesc& font) {
+    return fonts_.Metrics(font);
+}
+
+TGlyph Win32Backend::RasterizeGlyph(const TFontDesc& font, char32_t codePoint) {
+    return fonts_.Rasterize(font, codePoint);
+}
+
+void Win32Backend::ShowErrorBox(const String& title, const String& message) {
+    MessageBoxW(GetActiveWindow(), Widen(message).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
+String Win32Backend::ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return Narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}

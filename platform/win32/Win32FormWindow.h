@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Win32Window.h"
+
+class TCustomForm;
+
+// A form's top-level window. Its client area is the form's client area; the frame around it is
+// whatever the system's metrics make it, and the window's top-left is the form's Left and Top.
+class Win32FormWindow : public Win32Window {
+public:
+    Win32FormWindow(Win32Backend& backend, TCustomForm& form);
+
+    void ApplyBounds() override;
+    void UpdateState() override;
+
+protected:
+    DWORD Style() const override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    TCustomForm& form_;
+    bool applyingBounds_ = false;
+};

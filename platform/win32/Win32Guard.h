@@ -1,0 +1,22 @@
+#pragma once
+
+// No exception may cross a window procedure: every call from a window procedure into the class
+// library goes through CallCore, which reports any failure the way the application reports handler
+// failures.
+
+#include <utility>
+
+#include "TApplication.h"
+
+template <class Call>
+void CallCore(Call&& call) noexcept {
+    if (Application != nullptr) {
+        Application->CallHandler(std::forward<Call>(call));
+        return;
+    }
+    try {
+        call();
+    } catch (...) {
+        // No application object to report to: there is no window left to show it in either.
+    }
+}

@@ -1,0 +1,54 @@
+#include "Win32Api.h"
+
+#include "Win32ScrollBoxWindow.h"
+
+#include <algorithm>
+
+#include "TScrollBox.h"
+#include "Win32Guard.h"
+
+Win32ScrollBoxWindow::Win32ScrollBoxWindow(Win32Backend& backend, TScrollBox& box)
+    : Win32Window(backend, box), box_(box) {}
+
+DWORD Win32ScrollBoxWindow::Style() const {
+    return Win32Window::Style() | WS_VSCROLL;
+}
+
+void Win32ScrollBoxWindow::UpdateBar(UINT what) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = what;
+    info.nMin = 0;
+    info.nMax = std::max(0, box_.VertRange() - 1);
+    info.nPage = static_cast<UINT>(std::max(0, box_.ClientRect().Height()));
+    info.nPos = box_.VertPosition();
+    SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+}
+
+void Win32ScrollBoxWindow::UpdateState() {
+    UpdateBar(SIF_RANGE | SIF_PAGE | SIF_POS);
+    ShowScrollBar(Handle(), SB_VERT, box_.VertScrollBarVisible());
+    Win32Window::UpdateState();
+}
+
+void Win32ScrollBoxWindow::ScrollContents(int dx, int dy) {
+    Win32Window::ScrollContents(dx, dy);
+    UpdateBar(SIF_POS);
+}
+
+LRESULT Win32ScrollBoxWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_VSCROLL)
+        return Win32Window::HandleMessage(message, wParam, lParam);
+    const int code = LOWORD(wParam);
+    int position = HIWORD(wParam);
+    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+        // The message carries 16 bits of the position; the bar has all of it.
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_TRACKPOS;
+        if (GetScrollInfo(Handle(), SB_VERT, &info))
+            position = info.nTrackPos;
+    }
+    CallCore([&] { box_.Perform(WM_VSCROLL, MakeScrollWParam(code, position), 0); });
+    return 0;
+}

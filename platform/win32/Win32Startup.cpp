@@ -1,0 +1,29 @@
+#include "Win32Api.h"
+
+#include "Win32Startup.h"
+
+#include "TApplication.h"
+#include "Win32Backend.h"
+#include "Win32Convert.h"
+
+// The program's WinMain is reached through a translation unit without <windows.h>: there WinMain has
+// the class library's declaration, here the system's.
+int CallProgramWinMain(HINSTANCE instance, char* commandLine, int showCommand);
+
+int RunWithWin32(HINSTANCE instance, const std::wstring& commandLine, int showCommand,
+                 const std::function<void()>& beforeWinMain) {
+    String narrowCommandLine = Narrow(commandLine);
+    int exitCode = 0;
+    {
+        Win32Backend backend;
+        SetBackend(&backend);
+        Application = new TApplication(nullptr);
+        if (beforeWinMain)
+            beforeWinMain();
+        exitCode = CallProgramWinMain(instance, narrowCommandLine.data(), showCommand);
+        delete Application;
+        Application = nullptr;
+        SetBackend(nullptr);
+    }
+    return exitCode;
+}
