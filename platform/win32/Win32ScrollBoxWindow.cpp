@@ -42,11 +42,11 @@ LRESULT Win32ScrollBoxWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
     const int code = LOWORD(wParam);
     int position = HIWORD(wParam);
     if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-        // The message carries 16 bits of the position; the bar has all of it.
+        // The message carries 16 bits of the position; for a longer range the bar has all of it.
         SCROLLINFO info{};
         info.cbSize = sizeof(info);
-        info.fMask = SIF_TRACKPOS;
-        if (GetScrollInfo(Handle(), SB_VERT, &info))
+        info.fMask = SIF_RANGE | SIF_TRACKPOS;
+        if (GetScrollInfo(Handle(), SB_VERT, &info) && info.nMax > 0xFFFF)
             position = info.nTrackPos;
     }
     CallCore([&] { box_.Perform(WM_VSCROLL, MakeScrollWParam(code, position), 0); });

@@ -1,0 +1,46 @@
+// The chart on screen is the chart's bitmap, pixel for pixel, at every scroll position however it was
+// reached: painting hands the bitmap's own rows to GDI, and scrolling moves the window's content and
+// repaints only the strip it exposes.
+
+#include "Win32Api.h"
+
+#include "backend_fixture.h"
+
+namespace {
+struct ScrollCase {
+    const char* name;
+    std::vector<WPARAM> requests;  // WM_VSCROLL requests, in order
+    int position;
+};
+
+class ChartPaintingTest : public Win32WindowTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+const int kMax = 15000 - 476;
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ChartPaintingTest,
+    ::testing::Values(ScrollCase{"AtTheTop", {}, 0}, ScrollCase{"OneLineDown", {SB_LINEDOWN}, 8},
+                      ScrollCase{"LinesDownAndUp", {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP}, 16},
+                      ScrollCase{"ThumbInTheMiddle", {MakeScrollWParam(SB_THUMBPOSITION, 7001)}, 7001},
+                      ScrollCase{"PageDownFromTheThumb",
+                                 {MakeScrollWParam(SB_THUMBPOSITION, 1234), SB_PAGEDOWN, SB_LINEUP},
+                                 1234 + 476 - 8},
+                      ScrollCase{"Bottom", {SB_BOTTOM}, kMax},
+                      ScrollCase{"PastTheBottom", {SB_BOTTOM, SB_LINEDOWN}, kMax}),
+    [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
+
+TEST_P(ChartPaintingTest, ScreenShowsTheBitmapAtThePosition) {
+    const ScrollCase& c = GetParam();
+    for (WPARAM request : c.requests) {
+        SendMessageW(Window(Form1->ScrollBox1), WM_VSCROLL, request, 0);
+        Pump();
+    }
+    ASSERT_EQ(Form1->ScrollBox1->VertPosition(), c.position);
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    GetScrollInfo(Window(Form1->ScrollBox1), SB_VERT, &info);
+    EXPECT_EQ(info.nPos, c.position);
+    EXPECT_EQ(FirstDifference(ChartOnScreen(), ExpectedChart(), 831), "");
+}
