@@ -5,13 +5,15 @@
 #   make run     run the program (on a private Xvfb when there is no $DISPLAY)
 #   make test    build, then run every build tree's tests
 #   make bench   build the benchmarks (optimised) and print their table
+#   make windows cross-compile the Windows build: build-windows/ruledchart.exe
 
 SHELL := /bin/bash
 
 # Debian packages the build, the tests and `make run` need.  Add new ones here.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind
+	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind \
+	g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PYTHON := /usr/bin/python3
@@ -48,10 +50,17 @@ $(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHA
 # libFuzzer (clang): the form description reader and the drawing program, a bounded run each.
 $(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRULEDCHART_FUZZ=ON -DRULEDCHART_TESTS=OFF -DRULEDCHART_BENCH=OFF,$(SANITIZER_ENV)))
 
+# The Windows build, cross-compiled with mingw-w64: Release, since debug information would make the
+# statically linked .exe ten times bigger and nothing debugs it under Wine.  Its tests run under Wine,
+# in a prefix of the tree's own and inside one Wine session that is warm before CTest starts (see
+# tests/wine/wine-session).
+WINDOWS_BUILD := build-windows
+$(eval $(call build_tree,$(WINDOWS_BUILD),--toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_WERROR=ON,tests/wine/wine-session run $(WINDOWS_BUILD)/wine-prefix))
+
 # Steps run one after another, in the order given; cmake, ninja and ctest
 # do the parallel work.
 .NOTPARALLEL:
-.PHONY: deps build run test bench
+.PHONY: deps build run test bench windows
 
 deps:
 	@missing=""; \
@@ -76,6 +85,8 @@ run: deps compile.$(MAIN_BUILD)
 	fi
 
 test: deps build $(addprefix ctest.,$(BUILD_TREES))
+
+windows: deps compile.$(WINDOWS_BUILD)
 
 # Benchmarks build optimised, without the tests, in a tree of their own.
 BENCH_BUILD := build-bench

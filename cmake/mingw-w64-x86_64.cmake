@@ -24,5 +24,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Every test program (add_test with a target, gtest_discover_tests) runs through Wine in the build
-# tree's own prefix. try_compile projects read this file too; they never run anything.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/wine-run ${CMAKE_BINARY_DIR}/wine-prefix)
+# tree's own prefix, created on first use. try_compile projects read this file too; they never run
+# anything.
+set(RULEDCHART_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+get_filename_component(_ruledchart_wine_run ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/wine-run ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${_ruledchart_wine_run} ${RULEDCHART_WINE_PREFIX})

@@ -19,3 +19,11 @@ wine_env_set_prefix() {
   WINEPREFIX=$(cd "$1" && pwd)
   export WINEPREFIX
 }
+
+# The persistent wineserver started by `wine-session start` for the current prefix, when it still runs.
+wine_env_server_running() {
+  local pid
+  pid=$(cat "$WINEPREFIX.server-pid" 2>/dev/null) || return 1
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null &&
+    [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == *wineserver* ]]
+}
