@@ -7,16 +7,14 @@ system's close command) ends the program with exit code 0.
 Printed: the time from start to the chart on screen, the window's place, each move.
 """
 
-import argparse
 import os
-import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness as h  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+import winehost  # noqa: E402
+import harness as h  # noqa: E402  (on the path winehost sets)
 
-WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "wine-run")
 # The form's stored position: the top-left of its frame, which the client area sits inside.
 FORM_POSITION = (306, 170)
 
@@ -38,35 +36,10 @@ STEPS = [
 ]
 
 
-def parse_args():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--exe", required=True)
-    ap.add_argument("--prefix", required=True, help="the tests' Wine prefix")
-    ap.add_argument("--artifacts", required=True)
-    opts = ap.parse_args()
-    opts.exe, opts.prefix = os.path.abspath(opts.exe), os.path.abspath(opts.prefix)
-    opts.artifacts = os.path.abspath(opts.artifacts)
-    opts.wm_close = None
-    os.makedirs(opts.artifacts, exist_ok=True)
-    # The prefix and a warm wineserver first, so that the time to the chart is the program's.
-    subprocess.run([os.path.join(os.path.dirname(WINE_RUN), "wine-session"), "start", opts.prefix],
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
-    return opts
-
-
-def close_with_alt_f4(prog, timeout=30.0):
-    prog.xdotool("key", "--window", prog.window, "alt+F4")
-    try:
-        return prog.proc.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        raise h.Failure(f"still running {timeout:.0f} s after Alt+F4") from None
-
-
 def main():
-    opts = parse_args()
+    opts = winehost.parse_args(__doc__)
     report = h.Report("win32_e2e")
-    with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="windows",
-                                                    wrapper=[WINE_RUN, opts.prefix]) as prog:
+    with h.Xvfb(opts.artifacts) as xvfb, winehost.WineProgram(opts, xvfb, name="windows") as prog:
         try:
             prog.find_window(timeout=60)
             _, seconds = prog.wait_for_chart(timeout=60)
@@ -96,7 +69,7 @@ def main():
                 position = moved
 
             start = time.monotonic()
-            code = close_with_alt_f4(prog)
+            code = prog.close()
             report.figure("Alt+F4 to exit", f"{time.monotonic() - start:.2f} s")
             report.check(code == 0, "Alt+F4 ends the program with exit code 0", f"exit code {code}")
         except h.Failure as err:
