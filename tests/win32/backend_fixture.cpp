@@ -43,6 +43,22 @@ void Win32WindowTest::Pump() const {
 }
 
 std::vector<std::uint32_t> Win32WindowTest::ChartOnScreen() const {
+    // Wine shows a newly mapped window's pixels once its X window is up: until then the read-back is
+    // the X server's black. Wait for the expected picture, for a bounded time, as Qt's tests wait for
+    // an exposed window.
+    std::vector<std::uint32_t> picture;
+    const std::vector<std::uint32_t> expected = ExpectedChart();
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        Pump();
+        picture = ReadChartOnce();
+        if (picture == expected)
+            break;
+        Sleep(20);
+    }
+    return picture;
+}
+
+std::vector<std::uint32_t> Win32WindowTest::ReadChartOnce() const {
     HWND box = Window(Form1->ScrollBox1);
     RECT client;
     GetClientRect(box, &client);

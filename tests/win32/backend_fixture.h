@@ -37,6 +37,8 @@ protected:
     static void Wheel(HWND target, int delta, UINT message = WM_MOUSEWHEEL);
 
 private:
+    std::vector<std::uint32_t> ReadChartOnce() const;
+
     std::unique_ptr<Win32Backend> backend_;
 };
 
