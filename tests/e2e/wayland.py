@@ -25,8 +25,10 @@ Typical use:
         code = prog.close()
 """
 
+import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -76,6 +78,13 @@ def locate_chart(img):
     return found.pop() if found else None
 
 
+def _die_with_parent():
+    """Runs in weston's process before exec: the kernel kills it when the test
+    process ends, even when CTest kills the test at its timeout."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGKILL)
+
+
 class Weston:
     """A private weston 10: headless (nested_in=None) or in a window on an Xvfb."""
 
@@ -119,7 +128,8 @@ class Weston:
         self.runtime_dir = tempfile.mkdtemp(prefix="ruledchart-xdg-")
         with open(self.log_path + ".stderr", "wb") as out:
             self.proc = subprocess.Popen(cmd, env=self._base_env(), stdin=subprocess.DEVNULL,
-                                         stdout=out, stderr=out, start_new_session=True)
+                                         stdout=out, stderr=out, start_new_session=True,
+                                         preexec_fn=_die_with_parent)
         socket_path = os.path.join(self.runtime_dir, self.socket)
         deadline = time.monotonic() + timeout
         while not os.path.exists(socket_path):
