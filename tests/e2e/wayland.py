@@ -42,19 +42,13 @@ CLOSE_BUTTON_IN_CLIENT = (847, -16)
 # between its arms (no ink): enough to tell the button from anything else.
 CLOSE_CROSS_INK = ((0, 0), (-3, -3), (4, -3), (-3, 4), (4, 4))
 CLOSE_CROSS_GAPS = ((0, -4), (0, 5), (-4, 0), (5, 0))
+# The title bar's own colour is read this far above the centre; the cross is
+# darker than it by more than this.
+CLOSE_TITLE_BAR_DY = -8
+CLOSE_CROSS_CONTRAST = 24
 
 # A tick row's first pixels: a black dotted stub, then white up to the first guide.
 _TICK_ROW_START = bytes([*h.BLACK, *h.WHITE] * 2 + [*h.BLACK] + [*h.WHITE] * 3)
-
-TOOLS = {"weston": "/usr/bin/weston", "weston-screenshooter": "/usr/bin/weston-screenshooter"}
-
-
-def tool(name):
-    path = TOOLS.get(name)
-    if path and os.access(path, os.X_OK):
-        return path
-    return h.tool(name)
-
 
 def locate_chart(img):
     """Screen position of chart pixel (0,0) when the chart is shown scrolled to
@@ -90,9 +84,11 @@ class Weston:
 
     _count = 0
 
-    def __init__(self, artifacts, nested_in=None, size=h.SCREEN_SIZE):
+    def __init__(self, artifacts, nested_in=None):
         Weston._count += 1
-        self.artifacts, self.xvfb, self.size = artifacts, nested_in, size
+        # Nested, weston's window covers the whole X screen: screen and output coordinates are the same.
+        self.artifacts, self.xvfb = artifacts, nested_in
+        self.size = nested_in.size if nested_in else h.SCREEN_SIZE
         self.socket = f"ruledchart-{os.getpid()}-{Weston._count}"
         self.proc = self.runtime_dir = None
         self.log_path = os.path.join(artifacts, f"weston-{self.socket}.log")
@@ -119,7 +115,7 @@ class Weston:
     def start(self, timeout=20.0):
         backend = "headless" if self.headless else "x11"
         # --idle-time=0: the shell must not lock the screen however slow a test is.
-        cmd = [tool("weston"), f"--backend={backend}-backend.so", f"--socket={self.socket}",
+        cmd = [h.tool("weston"), f"--backend={backend}-backend.so", f"--socket={self.socket}",
                f"--width={self.size[0]}", f"--height={self.size[1]}", "--use-pixman",
                "--idle-time=0", f"--log={self.log_path}"]
         if self.headless:
@@ -154,7 +150,7 @@ class Weston:
         folder = os.path.join(self.runtime_dir, f"shot-{self.shots}")
         os.mkdir(folder)
         try:
-            res = subprocess.run([tool("weston-screenshooter")], cwd=folder, env=self.env(),
+            res = subprocess.run([h.tool("weston-screenshooter")], cwd=folder, env=self.env(),
                                  capture_output=True, timeout=30, check=False)
             files = os.listdir(folder)
             if res.returncode != 0 or len(files) != 1:
@@ -260,10 +256,14 @@ class WaylandProgram(h.Program):
         self.park_pointer()
         img = self.screenshot("close-button")
 
+        # The cross is black on an active window's title bar and grey on an inactive one's.
+        title_bar = max(img.pixel(cx, cy + CLOSE_TITLE_BAR_DY))
+
         def inked(dx, dy):
-            return max(img.pixel(cx + dx, cy + dy)) < h.INK_MAX
+            return max(img.pixel(cx + dx, cy + dy)) < title_bar - CLOSE_CROSS_CONTRAST
         if not all(inked(*d) for d in CLOSE_CROSS_INK) or any(inked(*d) for d in CLOSE_CROSS_GAPS):
-            raise h.Failure(f"no close button (a cross) centred at screen ({cx},{cy}); screenshot {self.last_screenshot}")
+            raise h.Failure(f"no close button (a cross) centred at screen ({cx},{cy}); "
+                            f"screenshot {self.last_screenshot}")
         self.click(cx, cy)
         try:
             return self.proc.wait(timeout=timeout)
