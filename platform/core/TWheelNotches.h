@@ -17,11 +17,12 @@ enum class TWheelPhase { None, Begin, End };
 class TWheelNotches {
 public:
     static constexpr int NotchDelta = 120;
-    // Events of one continuous movement follow each other closely: a touchpad reports every 10 ms or so
-    // while the fingers move, and even a high-resolution wheel turned slowly steps every 100 to 250 ms.
-    // Starting a new gesture (lifting the fingers and putting them down again, letting go of the wheel
-    // and taking it again) takes longer than that. 400 ms lies between the two, in the range desktops
-    // use for deciding whether two clicks belong together.
+    // The pause that separates two gestures. Within one movement the reports follow each other at the
+    // device's report rate, milliseconds to tens of milliseconds apart, and even a wheel turned slowly
+    // steps several times a second; a new gesture (fingers lifted and put down again, the wheel let go
+    // and taken again) takes longer. 400 ms keeps a slow turn together yet forgets a part-notch before
+    // the next gesture; it is also about the interval desktops allow between the two clicks of a
+    // double-click, their usual measure of two inputs belonging together.
     static constexpr std::uint32_t PauseMs = 400;
 
     // Adds one reported event: `delta` is its vertical movement in 1/120 notch, positive away from the
@@ -29,11 +30,10 @@ public:
     // count, and they may wrap around). Returns the delta of the wheel event to deliver, a multiple of
     // NotchDelta, or 0 when no event is due.
     int Add(int delta, std::uint32_t timeMs, TWheelPhase phase = TWheelPhase::None);
-    // Forgets any part-notch.
-    void Reset() { rest_ = 0; }
-    int Rest() const { return rest_; }
 
 private:
+    void Reset() { rest_ = 0; }
+
     int rest_ = 0;  // always strictly between -NotchDelta and NotchDelta
     std::uint32_t lastTimeMs_ = 0;
     bool seenEvent_ = false;
