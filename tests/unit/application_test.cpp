@@ -61,7 +61,7 @@ TEST_F(App, AFailingHandlerInsideTheLoopIsShownAndTheProgramGoesOn) {
         Form1->OnMouseWheel = [](TObject*, TShiftState, int, TPoint, bool&) {
             throw Exception("Wheel failed");
         };
-        Form1->WindowMouseWheel(TShiftState(), -120, TPoint{10, 10});
+        Form1->WindowMouseWheel(TShiftState(), -120, TPoint{10, 10}, 0);
         Form1->WindowCloseRequested();
     };
     EXPECT_EQ(RunWinMain(), 0);
