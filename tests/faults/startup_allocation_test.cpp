@@ -2,16 +2,25 @@
 // form from its description, showing it and drawing the chart in FormShow) is run once for every
 // allocation a clean start-up makes, failing exactly that one. Each run must end with the failure in the
 // error box, Form1 null when the form could not be built, every window the core thinks it has known to
-// the back end, and every block given back once the application is gone. LeakSanitizer checks the last
-// point again at exit in the sanitizer build.
+// the back end, and every block given back once the application is gone.
+//
+// Each run has a process of its own, forked before anything has started up: the program starts up once
+// per process, and its first start-up also fills lasting tables (the registered control classes, the
+// handle table) whose allocations must fail too. A child that leaks fails at exit under LeakSanitizer.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <new>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -20,6 +29,7 @@
 #include "AllocationFaults.h"
 #include "FakeBackend.h"
 #include "Main.h"
+#include "NoPixelMemory.h"
 
 namespace {
 
@@ -155,73 +165,152 @@ TEST(AllocationFaults, FailsExactlyTheArmedAllocation) {
     delete third;
 }
 
-TEST(StartUpOutOfMemory, EveryAllocationFailedInTurnIsReportedAndLeavesNothingBehind) {
-    const CountedPixelMemory pixels;
-    // The first start-up in a process fills lasting tables (the registered control classes, the
-    // handle table's buckets); the counted runs come after it.
-    const StartUp warmUp = RunStartUp(0);
-    ASSERT_TRUE(warmUp.boxes.empty()) << warmUp.boxes.front().message;
-
-    CountedPixelMemory::lastRequest = 0;
-    const StartUp clean = RunStartUp(0);
-    ASSERT_EQ(clean.stage, Stage::Completed);
-    ASSERT_TRUE(clean.boxes.empty());
-    ASSERT_TRUE(clean.faults.empty()) << clean.faults.front();
-    ASSERT_EQ(clean.leaked, 0);
-    const long total = clean.allocations;
-    const long pixelRequest = CountedPixelMemory::lastRequest;
-    ASSERT_GT(pixelRequest, 0) << "the chart's pixels were not requested during start-up";
-
-    const String outOfMemory = "Out of memory.";
-    const String noSurface = "Out of memory: cannot create a bitmap of 831 x 15000 pixels.";
-    std::map<std::tuple<Stage, bool, String>, long> seen;  // (stage, nothrow, what the box said) -> runs
-    std::vector<std::string> problems;
-    for (long k = 1; k <= total; ++k) {
-        const StartUp run = RunStartUp(k);
-        const auto fault = [&](const std::string& what) {
-            problems.push_back("allocation " + std::to_string(k) + "/" + std::to_string(total) + " (" +
-                               StageName(run.stage) + "): " + what);
-        };
-        if (!run.failed)
-            fault("the start-up did not reach this allocation");
-        if (run.exitCode != 0)
-            fault("WinMain returned " + std::to_string(run.exitCode));
-        if (run.quiet) {
-            // Who asks without an exception has a way round a refusal (std::stable_sort sorts in
-            // place): the start-up must complete as if nothing had happened.
-            if (run.stage != Stage::Completed || !run.boxes.empty())
-                fault("a refused nothrow request was not gone round");
-            seen[{run.stage, true, String()}] += 1;
-        } else if (run.stage == Stage::Completed) {
-            fault("the failure went unnoticed: the form started as if nothing had happened");
-        } else if (run.boxes.size() != 1) {
-            fault(std::to_string(run.boxes.size()) + " error boxes");
-        } else {
-            const String& expected = k == pixelRequest ? noSurface : outOfMemory;
-            if (run.boxes.front().message != expected || run.boxes.front().title != "ruledchart")
-                fault("the box said \"" + run.boxes.front().title + ": " + run.boxes.front().message +
-                      "\", not \"ruledchart: " + expected + "\"");
-            seen[{run.stage, false, run.boxes.front().message}] += 1;
+// Runs `body` in a child process and returns what it wrote; `exitedCleanly` tells whether the child
+// ended with status 0 (LeakSanitizer makes a child that leaked end otherwise).
+std::string InChild(const std::function<std::string()>& body, bool& exitedCleanly) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        throw std::runtime_error("pipe failed");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(channel[0]);
+        const std::string report = body();
+        for (std::size_t sent = 0; sent < report.size();) {
+            const ssize_t n = write(channel[1], report.data() + sent, report.size() - sent);
+            if (n <= 0)
+                std::_Exit(2);
+            sent += static_cast<std::size_t>(n);
         }
-        for (const std::string& broken : run.faults)
-            fault(broken);
-        if (run.leaked != 0)
-            fault(std::to_string(run.leaked) + " blocks not given back");
+        close(channel[1]);
+        std::exit(0);  // through the exit handlers, where LeakSanitizer looks for leaks
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return report;
+}
+
+// What a clean first start-up costs: allocations, which of them is the chart's pixels, and the blocks
+// its lasting tables keep.
+struct CleanStartUp {
+    long allocations = 0;
+    long pixelRequest = 0;
+    long lasting = 0;
+};
+
+// A first start-up with allocation k failing, then another (which finishes filling any lasting table
+// the failure interrupted). Its report: the stage, whether the failure was a nothrow request, and
+// the error box's message on the first three lines, then one line per broken promise.
+std::string FailedStartUpReport(long k, const CleanStartUp& clean) {
+    const CountedPixelMemory pixels;
+    const StartUp run = RunStartUp(k);
+    StartUp after;
+    {
+        // The chart is refused its pixels, which leaves the drawing out: it is not what is tested here.
+        const NoPixelMemory noPixels;
+        after = RunStartUp(0);
+    }
+    std::ostringstream report;
+    report << static_cast<int>(run.stage) << "\n"
+           << run.quiet << "\n"
+           << (run.boxes.size() == 1 ? run.boxes.front().message : String()) << "\n";
+    const auto fault = [&](const std::string& what) { report << what << "\n"; };
+    if (!run.failed)
+        fault("the start-up did not reach this allocation");
+    if (run.exitCode != 0)
+        fault("WinMain returned " + std::to_string(run.exitCode));
+    if (run.quiet) {
+        // Who asks without an exception has a way round a refusal (std::stable_sort sorts in place):
+        // the start-up must complete as if nothing had happened.
+        if (run.stage != Stage::Completed || !run.boxes.empty())
+            fault("a refused nothrow request was not gone round");
+    } else if (run.stage == Stage::Completed) {
+        fault("the failure went unnoticed: the form started as if nothing had happened");
+    } else if (run.boxes.size() != 1) {
+        fault(std::to_string(run.boxes.size()) + " error boxes");
+    } else {
+        const String expected = k == clean.pixelRequest
+                                    ? "Out of memory: cannot create a bitmap of 831 x 15000 pixels."
+                                    : "Out of memory.";
+        if (run.boxes.front().message != expected || run.boxes.front().title != "ruledchart")
+            fault("the box said \"" + run.boxes.front().title + ": " + run.boxes.front().message +
+                  "\", not \"ruledchart: " + expected + "\"");
+    }
+    for (const std::string& broken : run.faults)
+        fault(broken);
+    if (after.stage != Stage::Drawing || after.boxes.size() != 1 || !after.faults.empty())
+        fault("the start-up after it went wrong");
+    if (run.leaked + after.leaked != clean.lasting)
+        fault(std::to_string(run.leaked + after.leaked - clean.lasting) + " blocks not given back");
+    return report.str();
+}
+
+TEST(StartUpOutOfMemory, EveryAllocationFailedInTurnIsReportedAndLeavesNothingBehind) {
+    bool exitedCleanly = false;
+    std::istringstream cleanReport(InChild(
+        [] {
+            const CountedPixelMemory pixels;
+            CleanStartUp clean;
+            const StartUp first = RunStartUp(0);
+            clean.allocations = first.allocations;
+            clean.pixelRequest = CountedPixelMemory::lastRequest;
+            clean.lasting = first.leaked;
+            const StartUp second = RunStartUp(0);
+            const bool ok = first.stage == Stage::Completed && first.boxes.empty() && first.faults.empty() &&
+                            second.stage == Stage::Completed && second.leaked == 0;
+            return std::to_string(ok) + " " + std::to_string(clean.allocations) + " " +
+                   std::to_string(clean.pixelRequest) + " " + std::to_string(clean.lasting) + " " +
+                   std::to_string(second.allocations);
+        },
+        exitedCleanly));
+    bool ok = false;
+    CleanStartUp clean;
+    long later = 0;
+    cleanReport >> ok >> clean.allocations >> clean.pixelRequest >> clean.lasting >> later;
+    ASSERT_TRUE(exitedCleanly && ok) << "a start-up without failures went wrong";
+    ASSERT_GT(clean.pixelRequest, 0) << "the chart's pixels were not requested during start-up";
+
+    std::map<std::tuple<int, bool, String>, long> seen;  // (stage, nothrow, what the box said) -> runs
+    std::vector<std::string> problems;
+    for (long k = 1; k <= clean.allocations; ++k) {
+        std::istringstream report(InChild([&] { return FailedStartUpReport(k, clean); }, exitedCleanly));
+        int stage = 0;
+        bool quiet = false;
+        String message;
+        std::string line;
+        report >> stage >> quiet;
+        report.ignore();
+        std::getline(report, message);
+        const std::string where = "allocation " + std::to_string(k) + "/" +
+                                  std::to_string(clean.allocations) + " (" +
+                                  StageName(static_cast<Stage>(stage)) + "): ";
+        if (!exitedCleanly)
+            problems.push_back(where + "the process did not end cleanly (a crash, or a leak at exit)");
+        while (std::getline(report, line))
+            problems.push_back(where + line);
+        seen[{stage, quiet, message}] += 1;
     }
 
-    std::cout << "Start-up allocations covered: " << total << " (the chart's pixels are number "
-              << pixelRequest << ")\n";
+    std::cout << "First start-up: " << clean.allocations
+              << " allocations, each failed in turn (the chart's pixels are number " << clean.pixelRequest
+              << "; a later start-up in the same process makes " << later << ")\n";
     for (const auto& [key, runs] : seen)
-        std::cout << "  " << StageName(std::get<0>(key)) << (std::get<1>(key) ? ", nothrow request" : "")
-                  << ": " << runs << " runs, box \"" << std::get<2>(key) << "\"\n";
-    EXPECT_TRUE(problems.empty()) << problems.size() << " runs went wrong; the first:\n"
-                                  <<
-        [&] {
-            std::string first;
-            for (std::size_t i = 0; i < std::min<std::size_t>(problems.size(), 20); ++i)
-                first += problems[i] + "\n";
-            return first;
-        }();
+        std::cout << "  " << StageName(static_cast<Stage>(std::get<0>(key)))
+                  << (std::get<1>(key) ? ", nothrow request" : "") << ": " << runs << " runs, box \""
+                  << std::get<2>(key) << "\"\n";
+    std::string first;
+    for (std::size_t i = 0; i < std::min<std::size_t>(problems.size(), 20); ++i)
+        first += problems[i] + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " faults; the first:\n" << first;
 }
 
 }  // namespace
