@@ -121,13 +121,14 @@ def step_validate(opts, report):
         report.check(code == 0 and not output, "desktop-file-validate: no error, no warning", output)
         metainfo = os.path.join(root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
         code, output = validator(report, "appstreamcli validate",
-                                 [tool("appstreamcli"), "validate", "--no-net", "--no-color", metainfo])
+                                 [tool("appstreamcli"), "validate", "--no-net", "--no-color", "--pedantic",
+                                  metainfo])
         problems = [line for line in output.splitlines() if re.match(r"[EW]: ", line)]
         report.check(code == 0 and not problems, "appstreamcli validate: no error, no warning",
                      problems or output)
-    # --pedantic shows the informational tags too, so the log says everything lintian noticed.
-    code, output = validator(report, "lintian", [tool("lintian"), "--pedantic", "--fail-on", "error,warning",
-                                                 deb])
+    # The informational and pedantic tags are shown too, so the log says everything lintian noticed.
+    code, output = validator(report, "lintian", [tool("lintian"), "--display-info", "--pedantic",
+                                                 "--fail-on", "error,warning", deb])
     problems = [line for line in output.splitlines() if re.match(r"[EW]: ", line)]
     report.check(code == 0 and not problems, "lintian: no error, no warning", problems or output)
 
