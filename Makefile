@@ -2,7 +2,8 @@
 #
 #   make deps    install missing Debian packages
 #   make build   configure (when needed) and build every build tree
-#   make run     run the program (on a private Xvfb when there is no $DISPLAY)
+#   make run     build only the program and run it (on a private Xvfb when there is no $DISPLAY)
+#   make package build the Debian package (.deb) of the program
 #   make test    build, then run every build tree's tests
 #   make bench   build the benchmarks (optimised) and print their table
 #   make windows cross-compile the Windows build: build-windows/ruledchart.exe
@@ -12,8 +13,14 @@ SHELL := /bin/bash
 # Debian packages the build, the tests and `make run` need.  Add new ones here.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind \
-	g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind
+# The end-to-end tests on Wayland: a private weston compositor and Qt's wayland platform.
+DEB_PACKAGES += weston qt6-wayland
+# Making, validating and running the Debian package: dpkg-shlibdeps (with file), the icon's renderer
+# and the validators.
+DEB_PACKAGES += librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
+# The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts.
+DEB_PACKAGES += g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PYTHON := /usr/bin/python3
@@ -60,7 +67,7 @@ $(eval $(call build_tree,$(WINDOWS_BUILD),--toolchain cmake/mingw-w64-x86_64.cma
 # Steps run one after another, in the order given; cmake, ninja and ctest
 # do the parallel work.
 .NOTPARALLEL:
-.PHONY: deps build run test bench windows
+.PHONY: deps build run test bench package windows
 
 deps:
 	@missing=""; \
@@ -75,7 +82,10 @@ deps:
 
 build: $(addprefix compile.,$(BUILD_TREES))
 
-run: deps compile.$(MAIN_BUILD)
+# Only the program (and, with no display, the helper that closes its window) is built: the tests
+# and benchmarks wait for `make build` or `make test`.
+run: deps $(MAIN_BUILD)/build.ninja
+	cmake --build $(MAIN_BUILD) --target ruledchart $(if $(DISPLAY),,wm_close)
 	@if [ -n "$$DISPLAY" ]; then \
 	  exec ./$(MAIN_BUILD)/ruledchart; \
 	else \
@@ -85,6 +95,12 @@ run: deps compile.$(MAIN_BUILD)
 	fi
 
 test: deps build $(addprefix ctest.,$(BUILD_TREES))
+
+# The Debian package, made by CPack from the main build tree, which builds only what it installs.
+package: deps $(MAIN_BUILD)/build.ninja
+	cmake --build $(MAIN_BUILD) --target ruledchart
+	cd $(MAIN_BUILD) && cpack -G DEB
+	@echo "Install it with: sudo apt install ./$$(ls -t $(MAIN_BUILD)/ruledchart_*.deb | head -n 1)"
 
 windows: deps compile.$(WINDOWS_BUILD)
 
