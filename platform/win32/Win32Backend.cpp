@@ -3,8 +3,7 @@
 #include "Win32Backend.h"
 
 #include <algorithm>
-#include <functional>
-#include <vector>
+#include <cstdint>
 
 #include "Exception.h"
 #include "TCustomForm.h"
@@ -54,21 +53,6 @@ TShiftState WheelShift(WPARAM wParam) {
     return shift;
 }
 
-// Every control of the form that takes the focus, depth first in tab order.
-std::vector<TWinControl*> TabStops(const TWinControl& root) {
-    std::vector<TWinControl*> stops;
-    std::function<void(const TWinControl&)> visit = [&](const TWinControl& parent) {
-        for (TWinControl* child : parent.TabList()) {
-            if (!child->Visible())
-                continue;
-            if (child->TabStop())
-                stops.push_back(child);
-            visit(*child);
-        }
-    };
-    visit(root);
-    return stops;
-}
 }  // namespace
 
 Win32Backend::Win32Backend() {
@@ -159,7 +143,9 @@ void Win32Backend::DeliverWheel(TControl& target, UINT message, WPARAM wParam, L
     const int delta = message == WM_MOUSEWHEEL ? GET_WHEEL_DELTA_WPARAM(wParam) : 0;
     const TPoint where{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     const TShiftState shift = WheelShift(wParam);
-    CallCore([&] { form->WindowMouseWheel(shift, delta, where); });
+    // The message's time lets the form tell a pause between turns from one fast turn.
+    const auto time = static_cast<std::uint32_t>(GetMessageTime());
+    CallCore([&] { form->WindowMouseWheel(shift, delta, where, time); });
 }
 
 bool Win32Backend::HandleNavigationKey(const MSG& message) {
@@ -171,17 +157,8 @@ bool Win32Backend::HandleNavigationKey(const MSG& message) {
     TCustomForm* form = GetParentForm(&window->Control());
     if (form == nullptr)
         return false;
-    const std::vector<TWinControl*> stops = TabStops(*form);
-    if (stops.empty())
-        return true;
-    const bool backwards = GetKeyState(VK_SHIFT) < 0;
-    const auto current = std::find(stops.begin(), stops.end(), form->ActiveControl());
-    std::size_t index = 0;
-    if (current != stops.end()) {
-        const std::size_t at = static_cast<std::size_t>(current - stops.begin());
-        index = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
-    }
-    CallCore([&] { stops[index]->SetFocus(); });
+    const bool forward = GetKeyState(VK_SHIFT) >= 0;
+    CallCore([&] { form->SelectNext(forward); });
     return true;
 }
 

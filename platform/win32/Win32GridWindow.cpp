@@ -2,6 +2,8 @@
 
 #include "Win32GridWindow.h"
 
+#include <algorithm>
+
 #include "TDBGrid.h"
 #include "Win32Backend.h"
 #include "Win32Convert.h"
@@ -17,6 +19,15 @@ void Fill(HDC dc, const RECT& rect, TColor color) {
 void TitleCell(HDC dc, RECT cell) {
     Fill(dc, cell, clBtnFace);
     DrawEdge(dc, &cell, BDR_RAISEDINNER, BF_RECT);
+}
+// While the grid has the focus its indicator column marks the current record's row (the first, where
+// a record would show) with a small black arrow pointing right, so the user sees which control has
+// the focus, and so takes the wheel.
+void IndicatorArrow(HDC dc, const RECT& row) {
+    const LONG x = row.left + std::max<LONG>(0, (row.right - row.left - 4) / 2);
+    const LONG y = row.top + std::max<LONG>(0, (row.bottom - row.top - 7) / 2);
+    for (LONG i = 0; i < 4; ++i)
+        Fill(dc, {x + i, y + i, x + i + 1, y + 7 - i}, clWindowText);
 }
 }  // namespace
 
@@ -51,6 +62,8 @@ void Win32GridWindow::Paint(HDC dc, const RECT& exposed) {
             TitleCell(dc, {0, 0, indicatorWidth, titleHeight});
         TitleCell(dc, {indicatorWidth, 0, indicatorWidth + ColumnWidth, titleHeight});
     }
+    if (indicatorWidth > 0 && grid_.Focused())
+        IndicatorArrow(dc, {0, titleHeight, indicatorWidth, titleHeight + TitleHeight()});
     if ((options & dgColLines) != 0) {
         // The column's right edge runs down the whole grid, as its cells would.
         RECT line{indicatorWidth + ColumnWidth, titleHeight, indicatorWidth + ColumnWidth + 1, client.bottom};

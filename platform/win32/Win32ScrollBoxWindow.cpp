@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "TScrollBox.h"
+#include "Win32Convert.h"
 #include "Win32Guard.h"
 
 Win32ScrollBoxWindow::Win32ScrollBoxWindow(Win32Backend& backend, TScrollBox& box)
@@ -29,6 +30,27 @@ void Win32ScrollBoxWindow::UpdateState() {
     UpdateBar(SIF_RANGE | SIF_PAGE | SIF_POS);
     ShowScrollBar(Handle(), SB_VERT, box_.VertScrollBarVisible());
     Win32Window::UpdateState();
+    // The focus frame lies on the client edge, outside the client area.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+void Win32ScrollBoxWindow::PaintFocusFrame() {
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    const int r = window.right - window.left - 2;
+    const int b = window.bottom - window.top - 2;
+    HDC dc = GetWindowDC(Handle());
+    const COLORREF face = ToColorRef(box_.Color());
+    const COLORREF black = ToColorRef(clBlack);
+    for (int x = 1; x <= r; ++x) {
+        SetPixel(dc, x, 1, (x + 1) % 2 == 0 ? black : face);
+        SetPixel(dc, x, b, (x + b) % 2 == 0 ? black : face);
+    }
+    for (int y = 1; y <= b; ++y) {
+        SetPixel(dc, 1, y, (1 + y) % 2 == 0 ? black : face);
+        SetPixel(dc, r, y, (r + y) % 2 == 0 ? black : face);
+    }
+    ReleaseDC(Handle(), dc);
 }
 
 void Win32ScrollBoxWindow::ScrollContents(int dx, int dy) {
@@ -37,6 +59,12 @@ void Win32ScrollBoxWindow::ScrollContents(int dx, int dy) {
 }
 
 LRESULT Win32ScrollBoxWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCPAINT) {
+        const LRESULT result = Win32Window::HandleMessage(message, wParam, lParam);
+        if (box_.Focused())
+            PaintFocusFrame();
+        return result;
+    }
     if (message != WM_VSCROLL)
         return Win32Window::HandleMessage(message, wParam, lParam);
     const int code = LOWORD(wParam);

@@ -21,6 +21,9 @@ protected:
 
 private:
     void UpdateBar(UINT what);
+    // While the box has the focus: a dotted ring, every other pixel black, in place of the client
+    // edge's inner line, all round the client area and the bar without covering any of the chart.
+    void PaintFocusFrame();
 
     TScrollBox& box_;
 };

@@ -123,6 +123,13 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONDOWN:
             FocusForClick();
             return Default(message, wParam, lParam);
+        case WM_KEYDOWN: {
+            // The control whose window has the focus has the key, used or not, as on any window; the
+            // form's Tab is taken before dispatch (Win32Backend::HandleNavigationKey).
+            const WPARAM key = wParam;
+            CallCore([&] { control_.Perform(WM_KEYDOWN, key, 0); });
+            return subclassed_ ? Default(message, wParam, lParam) : 0;
+        }
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
             if (Win32Window* source = FromHandle(header.hwndFrom))
