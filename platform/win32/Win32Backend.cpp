@@ -164,12 +164,15 @@ bool Win32Backend::HandleNavigationKey(const MSG& message) {
 
 void Win32Backend::RunMessageLoop() {
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (HandleNavigationKey(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchLoopMessage(message);
+}
+
+void Win32Backend::DispatchLoopMessage(const MSG& message) {
+    if (HandleNavigationKey(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
 }
 
 void Win32Backend::QuitMessageLoop() {

@@ -45,6 +45,8 @@ public:
     void DeliverWheel(TControl& target, UINT message, WPARAM wParam, LPARAM lParam);
     // Handles the keys that move the focus between controls; true when `message` was one of them.
     bool HandleNavigationKey(const MSG& message);
+    // One message of the message loop: the form's Tab first, then the window's own procedure.
+    void DispatchLoopMessage(const MSG& message);
 
 private:
     std::unordered_map<const TWinControl*, std::unique_ptr<Win32Window>> windows_;

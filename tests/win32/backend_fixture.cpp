@@ -58,6 +58,25 @@ std::vector<std::uint32_t> Win32WindowTest::ChartOnScreen() const {
     return picture;
 }
 
+COLORREF Win32WindowTest::WindowPixel(HWND window, bool wholeWindow, int x, int y) const {
+    HDC dc = wholeWindow ? GetWindowDC(window) : GetDC(window);
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return pixel;
+}
+
+bool Win32WindowTest::WaitFor(const std::function<bool()>& condition, bool expected) const {
+    bool value = !expected;
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        Pump();
+        value = condition();
+        if (value == expected)
+            break;
+        Sleep(20);
+    }
+    return value;
+}
+
 std::vector<std::uint32_t> Win32WindowTest::ReadChartOnce() const {
     HWND box = Window(Form1->ScrollBox1);
     RECT client;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,13 @@ protected:
     // chart's bitmap holds it at the box's position; both as 0x00RRGGBB, row by row.
     std::vector<std::uint32_t> ChartOnScreen() const;
     static std::vector<std::uint32_t> ExpectedChart();
+
+    // One pixel of a window as the screen shows it, of the whole window (frame included) or of its
+    // client area, as 0x00BBGGRR.
+    COLORREF WindowPixel(HWND window, bool wholeWindow, int x, int y) const;
+    // Pumps messages until `condition()` gives `expected`, for a bounded time (Wine maps and paints
+    // through the X server); the last value.
+    bool WaitFor(const std::function<bool()>& condition, bool expected) const;
 
     // A wheel notch (+120 away from the user, -120 towards) arriving at one of our windows.
     static void Wheel(HWND target, int delta, UINT message = WM_MOUSEWHEEL);
