@@ -1,9 +1,9 @@
 #include "QtGridWidget.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
 
 #include "QtConvert.h"
+#include "QtGridTable.h"
 #include "TDBGrid.h"
 
 namespace {
@@ -12,11 +12,10 @@ constexpr int kIndicatorWidth = 11;
 }  // namespace
 
 QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
-    : QtControlWidget(grid, parent), grid_(grid), table_(new QTableWidget(0, 1, this)) {
+    : QtControlWidget(grid, parent), grid_(grid), table_(new QtGridTable(this)) {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setHorizontalHeaderLabels({QString()});
     table_->verticalHeader()->setMinimumWidth(kIndicatorWidth);
-    table_->setAttribute(Qt::WA_InputMethodEnabled, true);
     table_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(table_);
 }
