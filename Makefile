@@ -11,7 +11,7 @@ SHELL := /bin/bash
 # Debian packages the build, the tests and `make run` need.  Add new ones here.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-	libx11-dev libxcb1-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind
+	libx11-dev libxcb1-dev python3 fonts-dejavu-core x11-utils fontconfig clang-14 libclang-rt-14-dev valgrind
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PYTHON := /usr/bin/python3

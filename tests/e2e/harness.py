@@ -59,6 +59,11 @@ GUIDE_XS = (50, 184, 318, 452, 586, 720)
 # (no guide crosses them) and rows y-5..y+7 (no other row line crosses them).
 LABEL_CROP = (10, -5, 40, 13)   # x, dy, width, height
 INK_MAX = 100            # a text pixel: every channel darker than this (grey is 128)
+# The form's font, and the face it must resolve to: at 11 px DejaVu Sans has the text height the form
+# was designed at (13), so the window has its design geometry.  CTest runs the tests with the suite's
+# own fontconfig file (FONTCONFIG_FILE, tests/fonts/fonts.conf.in), which gives exactly that.
+FORM_FONT = "MS Sans Serif:pixelsize=11"
+TEST_FONT_FAMILY = "DejaVu Sans"
 
 TOOLS = {
     "Xvfb": ["/usr/bin/Xvfb"],
@@ -68,6 +73,7 @@ TOOLS = {
     "convert": ["/usr/bin/convert"],
     "valgrind": ["/usr/bin/valgrind"],
     "readelf": ["/usr/bin/readelf"],
+    "fc-match": ["/usr/bin/fc-match"],
 }
 
 # Environment variables that would change what the program looks like or
@@ -368,7 +374,22 @@ def parse_args(description):
     for path in (opts.exe, opts.wm_close):
         if not os.access(path, os.X_OK):
             raise SystemExit(f"FAIL: {path} is not an executable file (build first)")
+    problem = test_font_problem()
+    if problem:
+        raise SystemExit(f"FAIL: {problem}")
     return opts
+
+
+def test_font_problem():
+    """Why the program's font would not be the one the tests need, or None.  Checked
+    first, so that another font shows as this one message and not as wrong geometry."""
+    res = run([tool("fc-match"), "-f", "%{family}", FORM_FONT], timeout=30, check=False)
+    family = res.stdout.decode("utf-8", "replace").split(",")[0]
+    if res.returncode != 0 or family != TEST_FONT_FAMILY:
+        return (f"the form's font {FORM_FONT!r} resolves to {family or 'nothing'!r}, not {TEST_FONT_FAMILY!r} "
+                f"(text height 13); run the tests with ctest, which sets FONTCONFIG_FILE to the suite's "
+                f"tests/fonts/fonts.conf (FONTCONFIG_FILE here: {os.environ.get('FONTCONFIG_FILE', 'not set')!r})")
+    return None
 
 
 def _stop(proc, grace=5.0):
