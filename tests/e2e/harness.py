@@ -716,8 +716,8 @@ class Program:
             row = view_y + position
             other = self._label_rows.get(crop)
             if (row in self._labels and self._labels[row] != crop) or (other is not None and other != row):
-                raise Failure(f"label of row {row} does not match the one seen before "
-                              f"(same pixels as row {other})")
+                raise Failure(f"label of row {row} does not match the one seen before"
+                              + (f" (same pixels as row {other})" if other is not None else ""))
             self._labels[row], self._label_rows[crop] = crop, row
             self._digits.learn(crop, row)
 
@@ -775,6 +775,10 @@ class Program:
         position = self.chart_scroll_position(previous=position)
         if position != 0:
             raise Failure(f"{sent} notches down and as many up left the chart at {position}, not at the top")
+
+    def known_digits(self):
+        """The digits learned from labels so far, in order."""
+        return self._digits.known
 
     def chart_scroll_position(self, previous=None, timeout=5.0, settle=0.3):
         """Chart row at the top of the view, once the view has stopped changing.
