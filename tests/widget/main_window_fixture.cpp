@@ -27,11 +27,12 @@ void MainWindowTest::SetUp() {
     // with any other font the form scales, as it must, and every check below would fail confusingly.
     const TFontDesc formFont{"MS Sans Serif", 11, 0};  // as Main.dfm gives it
     const int textHeight = backend_->TextMetrics(formFont).Height;
-    ASSERT_EQ(textHeight, 13) << "the form's font \"MS Sans Serif\" 11 px resolves to \""
-                              << QFontInfo(ToQFont(formFont)).family().toStdString() << "\" with text height "
-                              << textHeight << "; the widget tests need 13 (DejaVu Sans), as the suite's own "
-                              << "fontconfig file gives it: run them with ctest, or with FONTCONFIG_FILE set to "
-                              << "tests/fonts/fonts.conf in the build tree";
+    ASSERT_EQ(textHeight, 13)
+        << "the form's font \"MS Sans Serif\" 11 px resolves to \""
+        << QFontInfo(ToQFont(formFont)).family().toStdString() << "\" with text height " << textHeight
+        << "; the widget tests need 13 (DejaVu Sans), as the suite's own "
+        << "fontconfig file gives it: run them with ctest, or with FONTCONFIG_FILE set to "
+        << "tests/fonts/fonts.conf in the build tree";
     Application = new TApplication(nullptr);
     Application->SetErrorBoxPresenter([this](const String& title, const String& message) {
         errorBoxes_.push_back({title, message});
