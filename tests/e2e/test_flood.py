@@ -3,13 +3,13 @@ fast as it can (no delay between notches), some from several xdotool
 processes at once.  After each flood the chart is exactly where the rules
 take it: one 8 px step per notch, each step held inside 0..14524
 (harness.scrolled) -- no notch lost, none counted twice.  Memory does not
-keep growing, and a window manager's close request sent right after a
+keep growing after a warm-up flood, and a window manager's close request sent right after a
 10 000-notch flood is honoured (exit code 0) sooner than that flood took to
 send.
 
-Both limits are measured against this run itself, so that a loaded machine
-moves the limit with the figure: memory against a baseline taken after a
-first, warm-up flood, the close against the flood's own sending time.
+Both limits are measured against this run itself: memory against a baseline
+taken after a first, warm-up flood, and the close against the flood's own
+sending time, so that a loaded machine moves that limit with the figure.
 
 Printed figures: the position after every flood, resident memory at the
 baseline and after, and the time from the flood's end to the program's exit.
@@ -40,14 +40,15 @@ FLOODS = [
 # Sent last, with the close request right behind it.
 CLOSING_FLOOD = -10000
 
-# Resident memory after the warm-up flood is the baseline.  The program keeps
-# nothing per notch; what stays is allocator slack from the X event backlog (a
-# 10 000-notch flood is 20 000 button events, about 2 MB of event data if they
-# are read in one go) and paint buffers, and the warm-up has made both: however
-# large the backlog grew on this machine, its growth shows it.  The floods after
-# it (26 300 notches) may grow memory by as much again, plus RSS_SLACK_KIB for
-# pages touched for the first time.  A leak of some 300 bytes a notch exceeds that.
-RSS_SLACK_KIB = 3 * 1024
+# Resident memory after the warm-up flood is the baseline: start-up, the first
+# paint buffers and the first backlog are behind it.  The program keeps nothing
+# per notch; what may still stay is allocator slack from a larger X event
+# backlog (a 10 000-notch flood is 20 000 button events, about 2 MB of event
+# data if they are read in one go), and the backlog grows when the machine is
+# loaded: +0.1 MiB on an idle machine, +5.1 MiB with CTest running other tests
+# beside it.  A leak of some 320 bytes a notch over the 26 300 notches after the
+# baseline exceeds the limit.
+RSS_GROWTH_LIMIT_KIB = 8 * 1024
 # The close request, sent right behind a flood, is honoured within this many
 # times the time the flood took to send (the sending is load-bound like the
 # program); under AddressSanitizer, CLOSE_FACTOR_SANITIZED times.
@@ -121,9 +122,7 @@ def main():
 
             prog.wait_idle(quiet=1.0)
             rss_after = prog.rss_kib()
-            warm_up_growth = rss_baseline - rss_start
             growth = rss_after - rss_baseline
-            allowed = max(warm_up_growth, 0) + RSS_SLACK_KIB
             report.figure("resident memory before the floods", f"{rss_start / 1024:.1f} MiB")
             report.figure("resident memory after the warm-up flood (baseline)", f"{rss_baseline / 1024:.1f} MiB")
             report.figure("resident memory after the floods, settled", f"{rss_after / 1024:.1f} MiB")
@@ -131,9 +130,8 @@ def main():
                 print(f"memory growth not checked under AddressSanitizer (grew {growth / 1024:+.1f} MiB)",
                       flush=True)
             else:
-                report.check(growth <= allowed,
-                             f"after the warm-up, memory grows by at most the warm-up's own growth "
-                             f"({warm_up_growth / 1024:+.1f} MiB) + {RSS_SLACK_KIB // 1024} MiB",
+                report.check(growth <= RSS_GROWTH_LIMIT_KIB,
+                             f"after the warm-up, memory grows by at most {RSS_GROWTH_LIMIT_KIB // 1024} MiB",
                              f"grew {growth / 1024:+.1f} MiB")
 
             started = time.monotonic()
