@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include <cstdio>
+#include <new>
 
 #include "IBackend.h"
 #include "LetterCase.h"
@@ -83,6 +84,10 @@ void TApplication::HandleException() noexcept {
         } catch (const EAbort&) {
         } catch (const Exception& exception) {
             ShowException(&exception);
+        } catch (const std::bad_alloc&) {
+            // Short enough to be built without the heap that has just run out.
+            const Exception outOfMemory("Out of memory");
+            ShowException(&outOfMemory);
         } catch (...) {
             const Exception unnamed("");
             ShowException(&unnamed);

@@ -6,7 +6,8 @@ class QTableWidget;
 class TDBGrid;
 
 // A data grid bound to nothing: a title row and an indicator column, no records, nothing editable.
-// The table takes the focus for the grid and takes input method text while it has it.
+// The table takes the focus for the grid and takes input method text while it has it; the indicator
+// column marks the current row then.
 class QtGridWidget : public QtControlWidget {
 public:
     explicit QtGridWidget(TDBGrid& grid, QWidget* parent);

@@ -76,4 +76,19 @@ void QtScrollBoxWidget::paintEvent(QPaintEvent*) {
     painter.setPen(ToQColor(clBlack));
     painter.drawLine(1, 1, r - 1, 1);
     painter.drawLine(1, 1, 1, b - 1);
+    if (box_.Focused())
+        PaintFocusFrame(painter);
+}
+
+void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter) {
+    // A dotted ring, every other pixel black, in place of the border's inner edge: it goes all round
+    // the viewport without covering any of the chart.
+    const int r = width() - 2;
+    const int b = height() - 2;
+    const QColor face = ToQColor(box_.Color());
+    const QBrush dots(ToQColor(clBlack), Qt::Dense4Pattern);
+    for (const QRect& edge : {QRect(1, 1, r, 1), QRect(1, b, r, 1), QRect(1, 1, 1, b), QRect(r, 1, 1, b)}) {
+        painter.fillRect(edge, face);
+        painter.fillRect(edge, dots);
+    }
 }

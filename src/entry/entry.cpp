@@ -15,11 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         } catch (Exception& exception) {
             Application->ShowException(&exception);
         } catch (...) {
-            try {
-                throw Exception("");
-            } catch (Exception& exception) {
-                Application->ShowException(&exception);
-            }
+            Application->HandleException();
         }
     } catch (...) {
         // Showing the failure failed too; standard error is the last place left to say so.
