@@ -191,6 +191,11 @@ void Win32Backend::ShowErrorBox(const String& title, const String& message) {
     MessageBoxW(GetActiveWindow(), Widen(message).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
+String Win32Backend::PathSeparators() {
+    // Windows paths take either; GetModuleFileNameW gives backslashes.
+    return "\\/";
+}
+
 String Win32Backend::ExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -35,6 +35,7 @@ public:
 
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
+    String PathSeparators() override;
 
     // The window showing a control; null when it has none.
     Win32Window* WindowOf(const TWinControl& control) const;

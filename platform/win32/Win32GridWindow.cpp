@@ -43,7 +43,7 @@ int Win32GridWindow::TitleHeight() const {
 }
 
 void Win32GridWindow::UpdateState() {
-    if (grid_.InputMethodActive())
+    if (grid_.Focused())
         inputMethod_.Activate(Widen(grid_.ImeName()));
     else
         inputMethod_.Restore();

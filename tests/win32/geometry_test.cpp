@@ -32,6 +32,13 @@ TEST_F(Win32WindowTest, FormClientAreaIsTheDesignSizeInsideTheSystemsFrameAtTheS
     EXPECT_STREQ(title, L"Form1");
 }
 
+// The title is the executable's name without folders or extension, from the system's own path
+// (backslashes, a drive letter) of this test program.
+TEST_F(Win32WindowTest, ApplicationTitleIsTheExecutablesNameWithoutFolders) {
+    EXPECT_NE(Backend().ExecutablePath().find('\\'), String::npos);
+    EXPECT_EQ(Application->Title(), "win32_backend_tests");
+}
+
 TEST_F(Win32WindowTest, EveryWindowedControlHasAChildWindowAtItsBoundsUnderItsParentsWindow) {
     const struct {
         TWinControl* control;

@@ -38,7 +38,7 @@ TEST_F(Win32WindowTest, GridFocusWithTheInputMethodNotInstalledLeavesTheLayoutAl
               nullptr);
     HKL before = GetKeyboardLayout(0);
     Form1->DBGrid1->SetFocus();
-    EXPECT_TRUE(Form1->DBGrid1->InputMethodActive());
+    ASSERT_TRUE(Form1->DBGrid1->Focused());
     EXPECT_EQ(GetKeyboardLayout(0), before);
     Form1->PageControl1->SetFocus();
     EXPECT_EQ(GetKeyboardLayout(0), before);
