@@ -3,13 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "TColor.h"
 #include "TPersistent.h"
 #include "Types.h"
-
-class TCanvas;
 
 // A bitmap of palette indices, one byte per pixel, with a palette of up to 256 colours that grows as
 // colours are drawn. Index 0 is white, so a new bitmap is white without touching its memory.
@@ -42,15 +39,14 @@ public:
 
     TColor Pixel(int x, int y) const { return palette_[ScanLine(y)[x]]; }
 
-    // The canvas that draws on this bitmap, made on first use.
-    TCanvas* Canvas();
-
     // Reported after each drawing operation with the area it may have changed.
     std::function<void(const TRect&)> OnChange;
     void Changed(const TRect& area);
 
     // Where pixel memory comes from: `allocate` returns `bytes` of zeroed memory or null, `release`
-    // gives it back. Replaceable for fault tests; null functions restore the default.
+    // gives it back. The default is the C heap; a platform installs its own at start-up, and fault
+    // tests install one that fails. Null functions restore the default. A bitmap keeps the `release`
+    // of the allocator that made it. Returns the allocator in use before.
     struct Allocator {
         void* (*allocate)(std::size_t bytes) = nullptr;
         void (*release)(void* pixels, std::size_t bytes) = nullptr;
@@ -65,5 +61,4 @@ private:
     void (*release_)(void*, std::size_t) = nullptr;
     std::array<TColor, 256> palette_{};
     int paletteSize_ = 1;
-    std::unique_ptr<TCanvas> canvas_;
 };

@@ -70,7 +70,7 @@ void ClipSteps(long long start, int step, long long low, long long high, long lo
 }
 }  // namespace
 
-TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
+TCanvas::TCanvas(TBitmap& bitmap, ITextRasterizer& text) : bitmap_(bitmap), text_(text) {
     font_.OnChange = [this] { fontCacheValid_ = false; };
 }
 
@@ -196,7 +196,7 @@ void TCanvas::RefreshFontCache() {
     if (fontCacheValid_)
         return;
     glyphs_.clear();
-    metrics_ = Backend().TextMetrics(font_.Desc());
+    metrics_ = text_.TextMetrics(font_.Desc());
     fontCacheValid_ = true;
 }
 
@@ -209,7 +209,7 @@ const TGlyph& TCanvas::Glyph(char32_t codePoint) {
     RefreshFontCache();
     auto found = glyphs_.find(codePoint);
     if (found == glyphs_.end())
-        found = glyphs_.emplace(codePoint, Backend().RasterizeGlyph(font_.Desc(), codePoint)).first;
+        found = glyphs_.emplace(codePoint, text_.RasterizeGlyph(font_.Desc(), codePoint)).first;
     return found->second;
 }
 

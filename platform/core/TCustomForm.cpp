@@ -51,16 +51,20 @@ void TCustomForm::ScaleToScreen() {
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
-    TWinControl* previous = activeControl_;
-    activeControl_ = control;
-    if (previous != control) {
-        if (previous != nullptr)
-            previous->FocusChanged(false);
-        if (control != nullptr)
-            control->FocusChanged(true);
-    }
+    ChangeActiveControl(control);
     if (control != nullptr && control->HandleAllocated() && Visible())
         Backend().SetFocus(*control);
+}
+
+void TCustomForm::ChangeActiveControl(TWinControl* control) {
+    TWinControl* previous = activeControl_;
+    if (previous == control)
+        return;
+    activeControl_ = control;
+    if (previous != nullptr)
+        previous->FocusChanged(false);
+    if (control != nullptr)
+        control->FocusChanged(true);
 }
 
 TWinControl* TCustomForm::FindFirstTabStop() const {
@@ -112,14 +116,9 @@ void TCustomForm::WindowActivated() {
 }
 
 void TCustomForm::WindowFocusedControl(TWinControl* control) {
-    if (control == activeControl_ || control == this)
-        return;
-    TWinControl* previous = activeControl_;
-    activeControl_ = control;
-    if (previous != nullptr)
-        previous->FocusChanged(false);
-    if (control != nullptr)
-        control->FocusChanged(true);
+    // The window system has already moved its focus; only the form's record of it follows.
+    if (control != this)
+        ChangeActiveControl(control);
 }
 
 void TCustomForm::WindowCloseRequested() {

@@ -69,6 +69,8 @@ protected:
 
 private:
     void ScaleToScreen();
+    // Records the focused control and tells the one losing and the one gaining the focus.
+    void ChangeActiveControl(TWinControl* control);
 
     TWinControl* activeControl_ = nullptr;
     int pixelsPerInch_ = 96;

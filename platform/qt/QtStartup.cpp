@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <string>
 
+#include "HugePagePixelMemory.h"
 #include "QtBackend.h"
 #include "TApplication.h"
 #include "WinApi.h"
@@ -25,6 +26,7 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
 
     int exitCode = 0;
     {
+        const HugePagePixelMemory pixelMemory;
         QtBackend backend;
         SetBackend(&backend);
         Application = new TApplication(nullptr);

@@ -9,9 +9,10 @@
 #include <variant>
 
 #include "Exception.h"
-#include "FakeBackend.h"
+#include "FakeTextRasterizer.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
+#include "TCanvas.h"
 #include "ruler_grid.h"
 
 namespace {
@@ -75,10 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Its replay, as the main window does it. Bitmaps are capped low here to keep runs quick.
     static const std::size_t previousCap = TBitmap::SetMaxBytes(std::size_t{64} << 20);
     (void)previousCap;
-    FakeApplication application;
+    FakeTextRasterizer text;
     try {
         TBitmap bitmap(width, height);
-        DrawRulerGrid(bitmap.Canvas(), width, height);
+        TCanvas canvas(bitmap, text);
+        DrawRulerGrid(&canvas, width, height);
     } catch (const EOutOfResources&) {
     }
     return 0;
