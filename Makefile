@@ -12,6 +12,8 @@ SHELL := /bin/bash
 DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
 	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind
+# The end-to-end tests on Wayland: a private weston compositor and Qt's wayland platform.
+DEB_PACKAGES += weston qt6-wayland
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PYTHON := /usr/bin/python3

@@ -37,8 +37,9 @@ public:
 
     // Shows a failure in the error box under the application's title.
     void ShowException(const Exception* exception);
-    // Reports the failure being handled: EAbort silently, an Exception with its message, anything
-    // else with an empty message. Call it only from inside a catch block.
+    // Reports the failure being handled: EAbort silently, an Exception with its message, memory
+    // exhaustion (std::bad_alloc) as "Out of memory", anything else with an empty message. Call it only
+    // from inside a catch block.
     void HandleException() noexcept;
     // Calls a handler of the program, reporting whatever it raises; nothing escapes.
     template <class Handler>

@@ -1,6 +1,8 @@
 #include "TCustomForm.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "Exception.h"
 #include "IBackend.h"
@@ -145,13 +147,40 @@ void TCustomForm::BoundsChanged() {
     }
 }
 
-void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos, std::uint32_t timeMs,
+                                   TWheelPhase phase) {
+    wheelDelta = wheelNotches_.Add(wheelDelta, timeMs, phase);
     if (wheelDelta == 0)
         return;
     TControl* target = activeControl_ != nullptr ? static_cast<TControl*>(activeControl_) : this;
     for (TControl* c = target; c != nullptr; c = c->Parent())
         if (c->DoMouseWheel(shift, wheelDelta, mousePos))
             return;
+}
+
+void TCustomForm::SelectNext(bool forward) {
+    std::vector<TWinControl*> stops;
+    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
+        for (TWinControl* child : parent->TabList()) {
+            if (!child->Visible())
+                continue;
+            if (child->TabStop())
+                stops.push_back(child);
+            collect(child);
+        }
+    };
+    collect(this);
+    if (stops.empty())
+        return;
+    const auto at = std::find(stops.begin(), stops.end(), activeControl_);
+    std::size_t next = 0;
+    if (at != stops.end()) {
+        const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+        next = forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size();
+    } else if (!forward) {
+        next = stops.size() - 1;
+    }
+    FocusControl(stops[next]);
 }
 
 bool TCustomForm::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {

@@ -29,9 +29,13 @@ void DrawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const
     const int t = rect.top();
     const int r = rect.right() + 1;
     const int b = rect.bottom() + 1;
-    FillDevice(painter, ratio, l, t, r, t + 1, topLeft);
-    FillDevice(painter, ratio, l, t, l + 1, b, topLeft);
-    FillDevice(painter, ratio, l, b - 1, r, b, bottomRight);
-    FillDevice(painter, ratio, r - 1, t, r, b, bottomRight);
+    if (topLeft.isValid()) {
+        FillDevice(painter, ratio, l, t, r, t + 1, topLeft);
+        FillDevice(painter, ratio, l, t, l + 1, b, topLeft);
+    }
+    if (bottomRight.isValid()) {
+        FillDevice(painter, ratio, l, b - 1, r, b, bottomRight);
+        FillDevice(painter, ratio, r - 1, t, r, b, bottomRight);
+    }
     painter.restore();
 }

@@ -63,10 +63,25 @@ void QtScrollBoxWidget::ScrollContents(int dx, int dy) {
 }
 
 void QtScrollBoxWidget::paintEvent(QPaintEvent*) {
-    // The sunken border, two edges deep; the viewport and the bar cover the rest.
+    // The sunken border, two edges deep, the inner one dark at the top and left only; the viewport
+    // and the bar cover the rest.
     QPainter painter(this);
-    const QColor face = ToQColor(box_.Color());
-    painter.fillRect(rect(), face);
+    painter.fillRect(rect(), ToQColor(box_.Color()));
     DrawEdge(painter, rect(), ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
-    DrawEdge(painter, rect().adjusted(1, 1, -1, -1), ToQColor(clBlack), face);
+    DrawEdge(painter, rect().adjusted(1, 1, -1, -1), ToQColor(clBlack), QColor());
+    if (box_.Focused())
+        PaintFocusFrame(painter);
+}
+
+void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter) {
+    // A dotted ring, every other pixel black, in place of the border's inner edge: it goes all round
+    // the viewport without covering any of the chart.
+    const int r = width() - 2;
+    const int b = height() - 2;
+    const QColor face = ToQColor(box_.Color());
+    const QBrush dots(ToQColor(clBlack), Qt::Dense4Pattern);
+    for (const QRect& edge : {QRect(1, 1, r, 1), QRect(1, b, r, 1), QRect(1, 1, 1, b), QRect(r, 1, 1, b)}) {
+        painter.fillRect(edge, face);
+        painter.fillRect(edge, dots);
+    }
 }

@@ -536,13 +536,18 @@ class Program:
         """Resident set size (VmRSS) now, in KiB."""
         return self._status_kib("VmRSS")
 
+    def server_pids(self):
+        """Processes that draw what the program shows: waiting for the program to be
+        idle means waiting for them too."""
+        return (self.xvfb.proc.pid,)
+
     def wait_idle(self, quiet=0.5, timeout=60.0):
-        """Waits until neither the program nor its X server has used any CPU time
+        """Waits until neither the program nor its display server has used any CPU time
         for `quiet` seconds: by then both have dealt with all input sent so far.
         Returns the seconds waited."""
         def cpu_ticks():
             total = 0
-            for pid in (self.pid, self.xvfb.proc.pid):
+            for pid in (self.pid, *self.server_pids()):
                 with open(f"/proc/{pid}/stat") as f:
                     fields = f.read().rsplit(")", 1)[1].split()
                 total += int(fields[11]) + int(fields[12])    # utime, stime
@@ -558,7 +563,7 @@ class Program:
             elif now - since >= quiet:
                 return now - start
             if now - start > timeout:
-                raise Failure(f"the program or its X server was still busy after {timeout:.0f} s")
+                raise Failure(f"the program or its display server was still busy after {timeout:.0f} s")
 
     # -- X
 

@@ -157,6 +157,27 @@ TEST_F(MainForm, TabOrderStartsAtThePageControlAndActivationFocusesIt) {
         << "the grid's input method is on while it has the focus";
 }
 
+// Tab walks the tab stops depth first in tab order and wraps around; Shift+Tab walks back. The chart's
+// scroll box comes after the grid, as Panel1's tab order has it.
+TEST_F(MainForm, TabMovesFromThePageControlToTheGridToTheChartAndAround) {
+    ShowAndActivate();
+    const struct {
+        bool forward;
+        TWinControl* focused;
+    } steps[] = {
+        {true, Form1->DBGrid1},     {true, Form1->ScrollBox1}, {true, Form1->PageControl1},
+        {false, Form1->ScrollBox1}, {false, Form1->DBGrid1},   {false, Form1->PageControl1},
+        {false, Form1->ScrollBox1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.forward ? "Tab" : "Shift+Tab") + " to " + step.focused->Name());
+        Form1->SelectNext(step.forward);
+        EXPECT_EQ(Form1->ActiveControl(), step.focused);
+        ASSERT_FALSE(app.backend.focusTargets.empty());
+        EXPECT_EQ(app.backend.focusTargets.back(), step.focused) << "the window system's focus moved along";
+    }
+}
+
 struct ResizeCase {
     const char* name;
     int clientWidth, clientHeight;

@@ -1,0 +1,77 @@
+"""ruledchart on Wayland: the real executable under a private headless weston,
+with Qt's wayland platform; screenshots come from weston-screenshooter.
+
+For each way the compositor can go away, a fresh weston and a fresh program:
+the chart must be drawn exactly as on X11, although the window is wherever
+the compositor put it (a Wayland client cannot place its window); the program
+must print nothing, since its ignored position request is no error; and when
+the compositor goes away the program must end within 10 s with exit code 1:
+Qt's wayland platform says "The Wayland connection broke" and exits with 1.
+
+Printed figures: where the window went, and the time from the compositor's
+end to the program's.
+"""
+
+import signal
+import subprocess
+import sys
+import time
+
+import harness as h
+import wayland as w
+
+EXIT_LIMIT = 10.0
+WAYLAND_LOST_EXIT_CODE = 1
+
+# (how the compositor goes away, signal sent to it)
+ENDINGS = [
+    ("compositor killed", signal.SIGKILL),
+    ("compositor asked to quit", signal.SIGTERM),
+]
+
+
+def run_case(opts, report, what, sig, number):
+    with w.Weston(opts.artifacts) as weston, w.WaylandProgram(opts, weston, name=f"wayland-{number}") as prog:
+        try:
+            origin = prog.find_chart()
+            report.figure(f"[{what}] chart pixel (0,0) on screen (asked for {h.CLIENT_GEOMETRY[:2]} "
+                          f"+ {h.CHART_IN_CLIENT})", origin)
+            prog.wait_for_chart()
+            img = prog.screenshot("chart")
+            problems = h.initial_view_problems(img, origin)
+            report.check(not problems, f"[{what}] chart pixels at the top of the view "
+                                       f"({len(h.INITIAL_VIEW_POINTS)} points, rows, labels)",
+                         problems + [f"screenshot {prog.last_screenshot}"])
+            said = prog.log_tail()
+            report.check(said == "(empty)", f"[{what}] the program prints nothing on Wayland", f"it printed: {said}")
+
+            ended = weston.end(sig)
+            try:
+                code = prog.proc.wait(timeout=EXIT_LIMIT)
+            except subprocess.TimeoutExpired:
+                code = None
+            took = time.monotonic() - ended
+            report.check(code is not None, f"[{what}] the program ends within {EXIT_LIMIT:g} s",
+                         f"still running after {took:.1f} s (killed now)")
+            if code is not None:
+                report.figure(f"[{what}] compositor gone -> program gone", f"{took:.3f} s, exit code {code}")
+                report.figure(f"[{what}] its last words", prog.log_tail(300).replace("\n", " | "))
+                report.check(code == WAYLAND_LOST_EXIT_CODE, f"[{what}] exit code {WAYLAND_LOST_EXIT_CODE}",
+                             f"exit code {code}; output: {prog.log_tail()}")
+        except h.Failure as err:
+            report.fail(f"[{what}] stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
+
+
+def main():
+    opts = h.parse_args(__doc__)
+    report = h.Report("e2e_wayland")
+    for number, (what, sig) in enumerate(ENDINGS, 1):
+        try:
+            run_case(opts, report, what, sig, number)
+        except h.Failure as err:
+            report.fail(f"[{what}] no compositor", str(err))
+    return report.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
