@@ -70,19 +70,25 @@ void TCustomForm::ChangeActiveControl(TWinControl* control) {
 }
 
 TWinControl* TCustomForm::FindFirstTabStop() const {
-    // Depth-first in tab order: a container's tab stops come before its next sibling's.
-    std::function<TWinControl*(const TWinControl*)> visit = [&](const TWinControl* parent) -> TWinControl* {
+    const std::vector<TWinControl*> stops = TabStops();
+    return stops.empty() ? nullptr : stops.front();
+}
+
+std::vector<TWinControl*> TCustomForm::TabStops() const {
+    // Depth-first in tab order: a container comes before its own tab stops, and they come before its
+    // next sibling's.
+    std::vector<TWinControl*> stops;
+    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
         for (TWinControl* child : parent->TabList()) {
             if (!child->Visible())
                 continue;
             if (child->TabStop())
-                return child;
-            if (TWinControl* inner = visit(child))
-                return inner;
+                stops.push_back(child);
+            collect(child);
         }
-        return nullptr;
     };
-    return visit(this);
+    collect(this);
+    return stops;
 }
 
 void TCustomForm::Show() {
@@ -159,17 +165,7 @@ void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mou
 }
 
 void TCustomForm::SelectNext(bool forward) {
-    std::vector<TWinControl*> stops;
-    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
-        for (TWinControl* child : parent->TabList()) {
-            if (!child->Visible())
-                continue;
-            if (child->TabStop())
-                stops.push_back(child);
-            collect(child);
-        }
-    };
-    collect(this);
+    const std::vector<TWinControl*> stops = TabStops();
     if (stops.empty())
         return;
     const auto at = std::find(stops.begin(), stops.end(), activeControl_);
