@@ -1,6 +1,8 @@
 #include "QtStartup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <string>
 
 #include "HugePagePixelMemory.h"
@@ -38,4 +40,11 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
         SetBackend(nullptr);
     }
     return exitCode;
+}
+
+void ShowProgramIdentity(const char* applicationId, const char* iconResource) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(applicationId));
+    const QString icon = QString::fromUtf8(iconResource);
+    if (QFile::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
 }
