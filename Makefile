@@ -13,7 +13,7 @@ SHELL := /bin/bash
 # Debian packages the build, the tests and `make run` need.  Add new ones here.
 DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind
+	libx11-dev libxcb1-dev python3 fonts-dejavu-core x11-utils fontconfig clang-14 libclang-rt-14-dev valgrind
 # The end-to-end tests on Wayland: a private weston compositor and Qt's wayland platform.
 DEB_PACKAGES += weston qt6-wayland
 # Making, validating and running the Debian package: dpkg-shlibdeps (with file), the icon's renderer

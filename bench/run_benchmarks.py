@@ -108,12 +108,13 @@ def main():
     tall = r[("BM_Render", 831, 150000)]
     rows.append(("render 150000 / 15000", f"{tall / base:.2f}x", "-", "-", "<= 11x", "yes" if tall <= 11 * base else "NO"))
 
+    # The figure is what the process really grew by; the bitmap's own count of the bytes it asked for
+    # stands beside it. One byte per pixel, with room for page rounding and the allocator's own slack.
     for (w, h), (surface_bytes, grown) in surface_memory(opts.build).items():
-        per_pixel = surface_bytes / (w * h)
-        rows.append((f"surface memory {w}x{h}", f"{surface_bytes / 1e6:.2f} MB", f"{w * h / 1e6:.2f} MB (1 B/px)",
-                     f"{per_pixel:.3f} B/px", "<= 1 B/px", "yes" if per_pixel <= 1.0 else "NO"))
-        rows.append((f"  process peak RSS growth", f"{grown / 1e6:.2f} MB", "-", f"{grown / (w * h):.3f} B/px",
-                     "-", "-"))
+        per_pixel = grown / (w * h)
+        rows.append((f"surface memory {w}x{h}: peak RSS growth", f"{grown / 1e6:.2f} MB",
+                     f"{surface_bytes / 1e6:.2f} MB (bitmap's count)", f"{per_pixel:.3f} B/px", "<= 1.05 B/px",
+                     "yes" if per_pixel <= 1.05 else "NO"))
 
     times, rss = startup(opts.build, opts.runs)
     row(f"start-up to first frame (median of {opts.runs})", times["program"], times["floor"], "ms",

@@ -1,6 +1,7 @@
 // Wheel latency in the offscreen platform: from a wheel event entering the layer (delivered as real
 // input is) to the repainted frame, median over 1000 events; beside the floor of a plain Qt scroll area
-// over a prepared image scrolled by the same 8 pixels and repainted.
+// over a prepared image scrolled by the same 8 pixels and repainted. The events alternate down and up,
+// and the chart's position is checked after each one: a wheel that did nothing is no figure.
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -74,6 +75,7 @@ double FloorMedian() {
     return MedianMicros(Time([&](int i) { bar->setValue(bar->value() + (i % 2 == 0 ? 8 : -8)); }));
 }
 
+// The median, or a negative number when an event did not move the chart one line.
 double ProgramMedian() {
     QtBackend backend;
     SetBackend(&backend);
@@ -87,18 +89,23 @@ double ProgramMedian() {
     QWidget* viewport = box->ClientWidget();
     const QPointF inside(viewport->width() / 2.0, viewport->height() / 2.0);
     const int startPosition = Form1->ScrollBox1->VertPosition();
+    int unmoved = 0;
     const double median = MedianMicros(Time([&](int i) {
-        QWheelEvent wheel(inside, viewport->mapToGlobal(inside), QPoint(), QPoint(0, i % 2 == 0 ? -120 : 120),
+        const bool down = i % 2 == 0;
+        QWheelEvent wheel(inside, viewport->mapToGlobal(inside), QPoint(), QPoint(0, down ? -120 : 120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&wheel);
         QApplication::instance()->notify(viewport, &wheel);
+        if (Form1->ScrollBox1->VertPosition() != startPosition + (down ? 8 : 0))
+            ++unmoved;
     }));
-    const bool moved = Form1->ScrollBox1->VertPosition() == startPosition;
     delete Application;
     Application = nullptr;
     SetBackend(nullptr);
-    if (!moved)
-        std::fprintf(stderr, "the wheel events did not come back to the start position\n");
+    if (unmoved > 0) {
+        std::fprintf(stderr, "%d of %d wheel events did not move the chart one line\n", unmoved, kEvents);
+        return -1;
+    }
     return median;
 }
 }  // namespace
@@ -110,6 +117,8 @@ int main(int argc, char* argv[]) {
     (void)argc;
     const double floor = FloorMedian();
     const double program = ProgramMedian();
+    if (program < 0)
+        return 1;
     std::printf("wheel-median-us %.1f floor-median-us %.1f\n", program, floor);
     return 0;
 }

@@ -38,6 +38,8 @@ public:
     // A modal error box with an OK button and an error icon.
     virtual void ShowErrorBox(const String& title, const String& message) = 0;
     virtual String ExecutablePath() = 0;
+    // The characters that separate directories in a path, such as ExecutablePath's.
+    virtual String PathSeparators() = 0;
 };
 
 // The installed back end; raises EInvalidOperation when there is none.

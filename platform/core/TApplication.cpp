@@ -1,10 +1,10 @@
 #include "TApplication.h"
 
-#include <cctype>
 #include <cstdio>
 #include <new>
 
 #include "IBackend.h"
+#include "LetterCase.h"
 #include "TCustomForm.h"
 
 TApplication* Application = nullptr;
@@ -16,17 +16,16 @@ String ErrorBoxText(const String& message) {
     return message;
 }
 
-String TitleFromExecutable(const String& path) {
-    String name = path.substr(path.find_last_of('/') == String::npos ? 0 : path.find_last_of('/') + 1);
+String TitleFromExecutable(const String& path, const String& separators) {
+    const std::size_t lastSeparator = path.find_last_of(separators);
+    String name = path.substr(lastSeparator == String::npos ? 0 : lastSeparator + 1);
     name = name.substr(0, name.find('.'));
-    for (std::size_t i = 1; i < name.size(); ++i)
-        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-    return name;
+    return LowerCaseUtf8(name, 1);
 }
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     if (HasBackend())
-        title_ = TitleFromExecutable(Backend().ExecutablePath());
+        title_ = TitleFromExecutable(Backend().ExecutablePath(), Backend().PathSeparators());
 }
 
 TApplication::~TApplication() {

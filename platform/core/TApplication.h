@@ -73,9 +73,10 @@ extern void (*InitProc)();
 // The message as the error box shows it: a full stop is added when the last character of a non-empty
 // message has a greater code than the full stop.
 String ErrorBoxText(const String& message);
-// The default title: the executable's file name without its directory, cut at its first ".", with its
-// first character unchanged and the rest in lower case.
-String TitleFromExecutable(const String& path);
+// The default title: the executable's file name without its directory (anything up to the last of
+// `separators`), cut at its first ".", with its first character unchanged and the rest in lower case
+// (LowerCaseUtf8, the same in every locale).
+String TitleFromExecutable(const String& path, const String& separators);
 
 template <class TFormClass>
 void TApplication::CreateForm(TFormClass*& reference) {

@@ -39,9 +39,6 @@ public:
     const String& ImeName() const { return imeName_; }
     TFont* TitleFont() { return &titleFont_; }
     const TFont* TitleFont() const { return &titleFont_; }
-    int RecordCount() const { return 0; }
-    // Whether the input method is switched on: while the grid has the focus.
-    bool InputMethodActive() const { return Focused(); }
 
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void FocusChanged(bool focused) override;

@@ -177,9 +177,17 @@ TGlyph QtBackend::RasterizeGlyph(const TFontDesc& font, char32_t codePoint) {
 
 void QtBackend::ShowErrorBox(const String& title, const String& message) {
     QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(message), QMessageBox::Ok);
+    // Messages carry names and values from the form description: what looks like markup is shown as
+    // it is, never rendered.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 String QtBackend::ExecutablePath() {
     return QCoreApplication::applicationFilePath().toStdString();
+}
+
+String QtBackend::PathSeparators() {
+    // Qt gives every path with "/", on every system.
+    return "/";
 }

@@ -33,6 +33,7 @@ public:
 
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
+    String PathSeparators() override;
 
     // The widget showing a control; null when it has no window.
     QtControlWidget* WidgetOf(const TWinControl& control) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "QtConvert.h"
+#include "QtGridTable.h"
 #include "TDBGrid.h"
 
 namespace {
@@ -40,12 +41,13 @@ private:
 }  // namespace
 
 QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
-    : QtControlWidget(grid, parent), grid_(grid), table_(new QTableWidget(0, 1, this)) {
+    : QtControlWidget(grid, parent), grid_(grid), table_(new QtGridTable(this)) {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setVerticalHeader(new IndicatorColumn(grid, table_));
+    // As an item view the new header would say it takes text; only the table does, while focused.
+    table_->verticalHeader()->setAttribute(Qt::WA_InputMethodEnabled, false);
     table_->setHorizontalHeaderLabels({QString()});
     table_->verticalHeader()->setMinimumWidth(kIndicatorWidth);
-    table_->setAttribute(Qt::WA_InputMethodEnabled, true);
     table_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(table_);
 }

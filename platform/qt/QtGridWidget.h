@@ -6,9 +6,8 @@ class QTableWidget;
 class TDBGrid;
 
 // A data grid bound to nothing: a title row and an indicator column, no records, nothing editable.
-// The table takes the focus for the grid and has input methods enabled, so the window system's input
-// method is active exactly while the grid has the focus, and the indicator column marks the current
-// row then.
+// The table takes the focus for the grid and takes input method text while it has it; the indicator
+// column marks the current row then.
 class QtGridWidget : public QtControlWidget {
 public:
     explicit QtGridWidget(TDBGrid& grid, QWidget* parent);

@@ -3,21 +3,33 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "HugePagePixelMemory.h"
+#include "QtApplicationScope.h"
 #include "QtBackend.h"
+#include "QtDisplayCheck.h"
 #include "TApplication.h"
 #include "WinApi.h"
 
+namespace {
+const char* ProgramName(const char* path) {
+    if (path == nullptr || *path == '\0')
+        return "ruledchart";
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+}  // namespace
+
 int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain) {
-    // Qt would take options such as -platform or -geometry from the command line; the program takes no
-    // arguments at all, so Qt is shown only the program's name.
-    int qtArgc = 1;
-    char name[] = "ruledchart";
-    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : name, nullptr};
-    QApplication qtApplication(qtArgc, qtArgv);
-    QApplication::setStyle(QStringLiteral("Windows"));
+    char* programPath = argc > 0 ? argv[0] : nullptr;
+    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName(programPath), missing.c_str());
+        return 1;
+    }
+    const QtApplicationScope qt(programPath);
 
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

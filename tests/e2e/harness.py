@@ -59,6 +59,11 @@ GUIDE_XS = (50, 184, 318, 452, 586, 720)
 # (no guide crosses them) and rows y-5..y+7 (no other row line crosses them).
 LABEL_CROP = (10, -5, 40, 13)   # x, dy, width, height
 INK_MAX = 100            # a text pixel: every channel darker than this (grey is 128)
+# The form's font, and the face it must resolve to: at 11 px DejaVu Sans has the text height the form
+# was designed at (13), so the window has its design geometry.  CTest runs the tests with the suite's
+# own fontconfig file (FONTCONFIG_FILE, tests/fonts/fonts.conf.in), which gives exactly that.
+FORM_FONT = "MS Sans Serif:pixelsize=11"
+TEST_FONT_FAMILY = "DejaVu Sans"
 
 TOOLS = {
     "Xvfb": ["/usr/bin/Xvfb"],
@@ -68,6 +73,7 @@ TOOLS = {
     "convert": ["/usr/bin/convert"],
     "valgrind": ["/usr/bin/valgrind"],
     "readelf": ["/usr/bin/readelf"],
+    "fc-match": ["/usr/bin/fc-match"],
 }
 
 # Environment variables that would change what the program looks like or
@@ -368,7 +374,22 @@ def parse_args(description):
     for path in (opts.exe, opts.wm_close):
         if not os.access(path, os.X_OK):
             raise SystemExit(f"FAIL: {path} is not an executable file (build first)")
+    problem = test_font_problem()
+    if problem:
+        raise SystemExit(f"FAIL: {problem}")
     return opts
+
+
+def test_font_problem():
+    """Why the program's font would not be the one the tests need, or None.  Checked
+    first, so that another font shows as this one message and not as wrong geometry."""
+    res = run([tool("fc-match"), "-f", "%{family}", FORM_FONT], timeout=30, check=False)
+    family = res.stdout.decode("utf-8", "replace").split(",")[0]
+    if res.returncode != 0 or family != TEST_FONT_FAMILY:
+        return (f"the form's font {FORM_FONT!r} resolves to {family or 'nothing'!r}, not {TEST_FONT_FAMILY!r} "
+                f"(text height 13); run the tests with ctest, which sets FONTCONFIG_FILE to the suite's "
+                f"tests/fonts/fonts.conf (FONTCONFIG_FILE here: {os.environ.get('FONTCONFIG_FILE', 'not set')!r})")
+    return None
 
 
 def _stop(proc, grace=5.0):
@@ -455,10 +476,10 @@ class Program:
     def __init__(self, opts, xvfb, args=(), name="ruledchart", output=None, wrapper=(), env=None):
         """wrapper: a command the executable is run under (such as valgrind); it must
         run the program in its own process, since the window is found by pid.
-        env: variables set for the program on top of the harness's clean setting."""
+        env: the program's environment, instead of the X server's (xvfb.env())."""
         self.exe, self.wm_close_exe, self.artifacts = opts.exe, opts.wm_close, opts.artifacts
         self.xvfb, self.args, self.name, self.wrapper = xvfb, list(args), name, list(wrapper)
-        self.env = dict(env or {})
+        self.env = env
         self.log_path = None if output == "inherit" else os.path.join(self.artifacts, f"{name}.log")
         self.proc = self.window = None
         self.t_start = None
@@ -477,7 +498,8 @@ class Program:
             out = open(self.log_path, "wb")
         try:
             self.t_start = time.monotonic()
-            self.proc = subprocess.Popen([*self.wrapper, self.exe, *self.args], env={**self.xvfb.env(), **self.env},
+            self.proc = subprocess.Popen([*self.wrapper, self.exe, *self.args],
+                                         env=self.env if self.env is not None else self.xvfb.env(),
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=out,
                                          start_new_session=True)
         finally:
@@ -699,8 +721,8 @@ class Program:
             row = view_y + position
             other = self._label_rows.get(crop)
             if (row in self._labels and self._labels[row] != crop) or (other is not None and other != row):
-                raise Failure(f"label of row {row} does not match the one seen before "
-                              f"(same pixels as row {other})")
+                raise Failure(f"label of row {row} does not match the one seen before"
+                              + (f" (same pixels as row {other})" if other is not None else ""))
             self._labels[row], self._label_rows[crop] = crop, row
             self._digits.learn(crop, row)
 
@@ -758,6 +780,10 @@ class Program:
         position = self.chart_scroll_position(previous=position)
         if position != 0:
             raise Failure(f"{sent} notches down and as many up left the chart at {position}, not at the top")
+
+    def known_digits(self):
+        """The digits learned from labels so far, in order."""
+        return self._digits.known
 
     def chart_scroll_position(self, previous=None, timeout=5.0, settle=0.3):
         """Chart row at the top of the view, once the view has stopped changing.

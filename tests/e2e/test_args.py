@@ -8,22 +8,16 @@ import sys
 
 import harness as h
 
-# (what, arguments); the first case is the reference the others are compared to.
+# (what, arguments); the first case is the reference the others are compared to.  Each of the others
+# packs arguments of one kind together: if any of them had an effect, the run would differ.
 CASES = [
     ("no arguments", []),
-    ("-platform offscreen", ["-platform", "offscreen"]),
-    ("--platform=offscreen", ["--platform=offscreen"]),
-    ("-reverse", ["-reverse"]),
-    ("-style fusion", ["-style", "fusion"]),
-    ("-geometry 100x100+0+0", ["-geometry", "100x100+0+0"]),
-    ("-qwindowgeometry 100x100+0+0", ["-qwindowgeometry", "100x100+0+0"]),
-    ("--help", ["--help"]),
-    ("-qwindowtitle X", ["-qwindowtitle", "X"]),
-    ("-display :99", ["-display", ":99"]),
-    ("-stylesheet of a missing file", ["-stylesheet", "/nonexistent/ruledchart.qss"]),
-    ("non-UTF-8 bytes", [b"\xff\xfe\xc3\x28\x80junk"]),
-    ("empty string", [""]),
-    ("a pile of words", ["--", "-", "--version", "-v", "file.txt", "-x=1", "x" * 4096]),
+    ("Qt's own options", ["-platform", "offscreen", "-style", "fusion", "-reverse", "-geometry", "100x100+0+0",
+                          "-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "X",
+                          "-stylesheet", "/nonexistent/ruledchart.qss"]),
+    ("another display and help", ["-display", ":99", "--platform=offscreen", "--help"]),
+    ("odd bytes, an empty string and a pile of words",
+     [b"\xff\xfe\xc3\x28\x80junk", "", "--", "-", "--version", "-v", "file.txt", "-x=1", "x" * 4096]),
 ]
 
 CHART_W, CHART_H = h.CHART_VISIBLE

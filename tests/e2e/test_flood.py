@@ -3,15 +3,20 @@ fast as it can (no delay between notches), some from several xdotool
 processes at once.  After each flood the chart is exactly where the rules
 take it: one 8 px step per notch, each step held inside 0..14524
 (harness.scrolled) -- no notch lost, none counted twice.  Memory does not
-grow, and a window manager's close request sent right after a 10 000-notch
-flood is honoured (exit code 0) within 1 s of the flood's end.
+keep growing after a warm-up flood, and a window manager's close request sent right after a
+10 000-notch flood is honoured (exit code 0) sooner than that flood took to
+send.
 
-Printed figures: the position after every flood, resident memory before
-and after, and the time from the flood's end to the program's exit.
+Both limits are measured against this run itself: memory against a baseline
+taken after a first, warm-up flood, and the close against the flood's own
+sending time, so that a loaded machine moves that limit with the figure.
+
+Printed figures: the position after every flood, resident memory at the
+baseline and after, and the time from the flood's end to the program's exit.
 
 A program built with AddressSanitizer keeps freed memory in quarantine and
 runs several times slower: there the memory is only printed, and the close
-is held to a 10 s hang limit instead.
+may take three times the flood's sending time.
 """
 
 import subprocess
@@ -22,25 +27,33 @@ import harness as h
 
 # (what, groups sent one after another; the notches of one group (+ down, - up)
 # go out at the same time, each number from its own xdotool process)
+# The first flood is the warm-up: the memory baseline is taken after it.
+WARM_UP = ("10 000 down in one burst, then 1000 up", [[10000], [-1000]])
 FLOODS = [
-    ("1000 down, then 300 up", [[1000], [-300]]),
+    WARM_UP,
     ("500 down and 500 up at the same time", [[500, -500]]),
+    ("1000 down, then 300 up", [[1000], [-300]]),
     ("3000 up: past the top", [[-3000]]),
-    ("10 000 down in one burst, then 1000 up", [[10000], [-1000]]),
     ("10 000 down from four xdotool processes at once", [[2500] * 4]),
+    ("the warm-up again: 10 000 down in one burst, then 1000 up", [[10000], [-1000]]),
 ]
 # Sent last, with the close request right behind it.
 CLOSING_FLOOD = -10000
 
-# Resident memory may grow by this much over the floods.  The program keeps
-# nothing per notch; what may stay is allocator slack from the X event backlog
-# (a 10 000-notch flood is 20 000 button events, about 2 MB of event data if
-# they are read in one go) and the paint buffers for parts of the chart first
-# shown during the floods: about 2 MiB together on this machine.  A leak of some
-# 300 bytes a notch over the 26 300 notches between the samples exceeds it.
+# Resident memory after the warm-up flood is the baseline: start-up, the first
+# paint buffers and the first backlog are behind it.  The program keeps nothing
+# per notch; what may still stay is allocator slack from a larger X event
+# backlog (a 10 000-notch flood is 20 000 button events, about 2 MB of event
+# data if they are read in one go), and the backlog grows when the machine is
+# loaded: +0.1 MiB on an idle machine, +5.1 MiB with CTest running other tests
+# beside it.  A leak of some 320 bytes a notch over the 26 300 notches after the
+# baseline exceeds the limit.
 RSS_GROWTH_LIMIT_KIB = 8 * 1024
-CLOSE_LIMIT = 1.0     # seconds from the flood's end to the exit
-CLOSE_LIMIT_SANITIZED = 10.0
+# The close request, sent right behind a flood, is honoured within this many
+# times the time the flood took to send (the sending is load-bound like the
+# program); under AddressSanitizer, CLOSE_FACTOR_SANITIZED times.
+CLOSE_FACTOR = 1.0
+CLOSE_FACTOR_SANITIZED = 3.0
 
 
 def expected_after(position, group):
@@ -77,7 +90,7 @@ def main():
     opts = h.parse_args(__doc__)
     report = h.Report("e2e_flood")
     sanitized = h.built_with_address_sanitizer(opts.exe)
-    close_limit = CLOSE_LIMIT_SANITIZED if sanitized else CLOSE_LIMIT
+    close_factor = CLOSE_FACTOR_SANITIZED if sanitized else CLOSE_FACTOR
     with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="flood") as prog:
         try:
             prog.find_window()
@@ -85,7 +98,8 @@ def main():
             prog.learn_label_digits()
             prog.wheel(0)               # no notches: only brings the pointer over the chart
             prog.wait_idle(quiet=1.0)
-            rss_before = prog.rss_kib()
+            rss_start = prog.rss_kib()
+            rss_baseline = None
             position = prog.chart_scroll_position()
 
             for what, groups in FLOODS:
@@ -102,27 +116,37 @@ def main():
                 report.figure(f"[{what}] sent in", f"{sent:.2f} s; program and X server idle "
                                                    f"{max(busy, 0):.2f} s (+-0.05) after the last notch went out")
                 position = seen
+                if (what, groups) == WARM_UP and rss_baseline is None:
+                    prog.wait_idle(quiet=1.0)
+                    rss_baseline = prog.rss_kib()
 
             prog.wait_idle(quiet=1.0)
             rss_after = prog.rss_kib()
-            report.figure("resident memory before the floods", f"{rss_before / 1024:.1f} MiB")
+            growth = rss_after - rss_baseline
+            report.figure("resident memory before the floods", f"{rss_start / 1024:.1f} MiB")
+            report.figure("resident memory after the warm-up flood (baseline)", f"{rss_baseline / 1024:.1f} MiB")
             report.figure("resident memory after the floods, settled", f"{rss_after / 1024:.1f} MiB")
-            growth = f"grew {(rss_after - rss_before) / 1024:+.1f} MiB"
             if sanitized:
-                print(f"memory growth not checked under AddressSanitizer ({growth})", flush=True)
+                print(f"memory growth not checked under AddressSanitizer (grew {growth / 1024:+.1f} MiB)",
+                      flush=True)
             else:
-                report.check(rss_after - rss_before <= RSS_GROWTH_LIMIT_KIB,
-                             f"memory grows by at most {RSS_GROWTH_LIMIT_KIB // 1024} MiB ({growth})")
+                report.check(growth <= RSS_GROWTH_LIMIT_KIB,
+                             f"after the warm-up, memory grows by at most {RSS_GROWTH_LIMIT_KIB // 1024} MiB",
+                             f"grew {growth / 1024:+.1f} MiB")
 
+            started = time.monotonic()
             send_together(prog, [CLOSING_FLOOD])
             flood_end = time.monotonic()
-            code = prog.close(timeout=10)
+            sending = flood_end - started
+            close_limit = close_factor * sending
+            code = prog.close(timeout=max(10.0, 2 * close_limit))
             latency = time.monotonic() - flood_end
             report.figure(f"flood of {abs(CLOSING_FLOOD)} notches, then WM_DELETE_WINDOW: exit after",
-                          f"{latency:.3f} s")
+                          f"{latency:.3f} s (the flood took {sending:.2f} s to send)")
             report.check(code == 0, "exit code 0 after the close request", f"exit code {code}")
-            report.check(latency <= close_limit, f"the close request is honoured within {close_limit:g} s "
-                                                 f"of the flood's end", f"took {latency:.3f} s")
+            report.check(latency <= close_limit, f"the close request is honoured within {close_factor:g} x the "
+                                                 f"flood's sending time ({close_limit:.2f} s) of its end",
+                         f"took {latency:.3f} s")
         except h.Failure as err:
             report.fail("e2e_flood stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
     return report.finish()

@@ -75,7 +75,7 @@ def main():
     report = h.Report("e2e_scale")
     screen = tuple(2 * (g + s) for g, s in zip(h.CLIENT_GEOMETRY[:2], h.CLIENT_GEOMETRY[2:]))
     with h.Xvfb(opts.artifacts, size=screen) as xvfb, \
-            h.Program(opts, xvfb, name="scale", env={"QT_SCALE_FACTOR": str(SCALE)}) as prog:
+            h.Program(opts, xvfb, name="scale", env={**xvfb.env(), "QT_SCALE_FACTOR": str(SCALE)}) as prog:
         try:
             prog.find_window()
             geometry = prog.geometry()

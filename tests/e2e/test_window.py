@@ -16,8 +16,8 @@ def main():
     report = h.Report("e2e_window")
     with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="window") as prog:
         try:
-            window = prog.find_window()
-            report.check(True, f"window titled {h.WINDOW_TITLE!r} found for pid {prog.pid} (id {window})")
+            # Found by the program's pid and the exact title; the checks start with the title as read back.
+            prog.find_window()
             title = prog.window_title()
             report.check(title == h.WINDOW_TITLE, "title is exactly 'Form1'", f"saw {title!r}")
             geometry = prog.geometry()
@@ -25,7 +25,6 @@ def main():
                          f"saw {geometry}")
 
             _, seconds = prog.wait_for_chart(timeout=20)
-            report.check(True, "chart appeared")
             report.figure("process start to chart on screen", f"{seconds:.2f} s (screenshot polling, +-0.3 s)")
 
             img = prog.screenshot("chart")

@@ -79,8 +79,13 @@ String FakeBackend::ExecutablePath() {
     return executablePath;
 }
 
-FakeApplication::FakeApplication(const String& executablePath) {
+String FakeBackend::PathSeparators() {
+    return pathSeparators;
+}
+
+FakeApplication::FakeApplication(const String& executablePath, const String& pathSeparators) {
     backend.executablePath = executablePath;
+    backend.pathSeparators = pathSeparators;
     previousBackend_ = HasBackend() ? &Backend() : nullptr;
     SetBackend(&backend);
     Application = new TApplication(nullptr);

@@ -36,6 +36,7 @@ public:
     int textHeight = 13;
     int textAscent = 10;
     String executablePath = "/usr/bin/ruledchart";
+    String pathSeparators = "/";
     // The user's actions while the message loop runs: RunMessageLoop calls it once, then returns.
     // With none set, RunMessageLoop returns at once.
     std::function<void()> loopScript;
@@ -71,13 +72,15 @@ public:
     TGlyph RasterizeGlyph(const TFontDesc& font, char32_t codePoint) override;
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
+    String PathSeparators() override;
 };
 
 // Installs a FakeBackend and creates the global Application on it for the lifetime of this object;
 // the destructor frees the application (and so its forms) and puts back what was there before.
 class FakeApplication {
 public:
-    explicit FakeApplication(const String& executablePath = "/usr/bin/ruledchart");
+    explicit FakeApplication(const String& executablePath = "/usr/bin/ruledchart",
+                             const String& pathSeparators = "/");
     ~FakeApplication();
     FakeApplication(const FakeApplication&) = delete;
     FakeApplication& operator=(const FakeApplication&) = delete;

@@ -90,6 +90,46 @@ TEST_F(App, AFailureThatIsNoExceptionShowsAnEmptyMessage) {
     EXPECT_EQ(app.backend.loopRuns, 0);
 }
 
+struct ErrorBoxFailure {
+    const char* name;
+    void (*start)();  // the start-up failure WinMain shows
+    void (*show)();   // what the error box raises when asked to show it
+    friend void PrintTo(const ErrorBoxFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class ErrorBoxFailures : public App, public ::testing::WithParamInterface<ErrorBoxFailure> {};
+
+// When the error box itself fails, in either of WinMain's two handlers, nothing escapes WinMain: it
+// returns 0 and the failure is told on standard error.
+TEST_P(ErrorBoxFailures, NothingEscapesWinMain) {
+    const ErrorBoxFailure& c = GetParam();
+    InitProc = c.start;
+    int shown = 0;
+    Application->SetErrorBoxPresenter([&](const String&, const String&) {
+        ++shown;
+        c.show();
+    });
+    int result = -1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(result = RunWinMain());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "An error occurred and could not be shown\n");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(app.backend.loopRuns, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ErrorBoxFailures,
+    ::testing::Values(ErrorBoxFailure{"ExceptionThenException", [] { throw Exception("Cannot start"); },
+                                      [] { throw EOutOfResources("No room for the box"); }},
+                      ErrorBoxFailure{"ExceptionThenForeignValue", [] { throw Exception("Cannot start"); },
+                                      [] { throw 7; }},
+                      ErrorBoxFailure{"ForeignValueThenException", [] { throw 42; },
+                                      [] { throw EOutOfResources("No room for the box"); }},
+                      ErrorBoxFailure{"ForeignValueThenStandardException", [] { throw 42; },
+                                      [] { throw std::bad_alloc(); }}),
+    [](const ::testing::TestParamInfo<ErrorBoxFailure>& info) { return std::string(info.param.name); });
+
 TEST(AppTitle, ComesFromTheExecutableName) {
     FakeApplication app("/opt/tools/CHART.viewer.bin");
     EXPECT_EQ(Application->Title(), "Chart");
@@ -205,19 +245,61 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveIt) {
     }
 }
 
-TEST(TitleFromExecutable, IsTheFileNameUpToItsFirstDotCapitalisedAsGiven) {
-    const TextCase cases[] = {
-        {"/usr/bin/ruledchart", "ruledchart"},
-        {"/x/RuledChart.exe", "Ruledchart"},
-        {"/a.b/Tool.v2.bin", "Tool"},
-        {"MYAPP", "Myapp"},
-        {"/usr/bin/", ""},
-        {"", ""},
+struct TitleCase {
+    std::string path;
+    std::string separators;
+    std::string title;
+};
+
+// The file name up to its first dot; its first character as it is, every later letter small, in
+// ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic alike, whatever the C library's locale; bytes
+// that are no UTF-8 kept as they are.
+TEST(TitleFromExecutable, IsTheFileNameUpToItsFirstDotWithTheRestInLowerCase) {
+    const TitleCase cases[] = {
+        {"/usr/bin/ruledchart", "/", "ruledchart"},
+        {"/x/RuledChart.exe", "/", "Ruledchart"},
+        {"/a.b/Tool.v2.bin", "/", "Tool"},
+        {"MYAPP", "/", "Myapp"},
+        {"/usr/bin/", "/", ""},
+        {"", "/", ""},
+        {"/opt/A1-B_C D", "/", "A1-b_c d"},
+        // Latin-1 and Latin Extended-A; the multiplication sign is no letter.
+        {"/opt/ÉCOLE.bin", "/", "École"},
+        {"/opt/XÀÉÎÕÜÆØÞ×ß", "/", "Xàéîõüæøþ×ß"},
+        {"/opt/ŁÓDŹ", "/", "Łódź"},
+        {"/opt/XĀĲĹĽŊŸŹŽİ", "/", "Xāĳĺľŋÿźži"},
+        {"/opt/ñANDÚ", "/", "ñandú"},
+        // Greek and Cyrillic.
+        {"/opt/ΑΘΗΝΑ.exe", "/", "Αθηνα"},
+        {"/opt/ΆΈΉΊΌΎΏΪΫΩ", "/", "Άέήίόύώϊϋω"},
+        {"/opt/МОСКВА", "/", "Москва"},
+        {"/opt/ЁЖИКЀЏ", "/", "Ёжикѐџ"},
+        {"/opt/XѢҐӀӁӐԮ", "/", "Xѣґӏӂӑԯ"},
+        // Other scripts and symbols stay as they are.
+        {"/opt/A日本Ω€", "/", "A日本ω€"},
+        // Malformed UTF-8: a stray continuation byte, a cut-off sequence, an over-long 'A'.
+        {"/opt/AB\x80"
+         "CD",
+         "/",
+         "Ab\x80"
+         "cd"},
+        {"/opt/AB\xC3", "/", "Ab\xC3"},
+        {"/opt/X\xC1\x81Y", "/", "X\xC1\x81y"},
+        {"/opt/\xC3\x89\xC3", "/", "\xC3\x89\xC3"},
+        // Which characters separate directories is the window system's to say.
+        {"C:\\Program Files\\RuledChart.EXE", "\\/", "Ruledchart"},
+        {"C:/Tools\\sub/TOOL.exe", "\\/", "Tool"},
+        {"C:\\Dir\\App", "/", "C:\\dir\\app"},
     };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE("'" + c.in + "'");
-        EXPECT_EQ(TitleFromExecutable(c.in), c.out);
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE("'" + c.path + "' with separators '" + c.separators + "'");
+        EXPECT_EQ(TitleFromExecutable(c.path, c.separators), c.title);
     }
+}
+
+TEST(AppTitle, UsesTheWindowSystemsDirectorySeparators) {
+    FakeApplication app("C:\\Tools\\Charts\\RULED.EXE", "\\/");
+    EXPECT_EQ(Application->Title(), "Ruled");
 }
 
 }  // namespace

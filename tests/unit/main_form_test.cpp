@@ -86,7 +86,6 @@ TEST_F(MainForm, PropertiesComeFromTheDescription) {
                                    dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize |
                                    dgColLines | dgRowLines | dgTabs | dgConfirmDelete | dgCancelOnExit));
     EXPECT_EQ(grid->ImeName(), "한국어 입력 시스템 (IME 2000)");
-    EXPECT_EQ(grid->RecordCount(), 0);
 
     struct FontCase {
         const char* name;
@@ -149,12 +148,10 @@ TEST_F(MainForm, TabOrderStartsAtThePageControlAndActivationFocusesIt) {
     EXPECT_TRUE(Form1->PageControl1->Focused());
     ASSERT_FALSE(app.backend.focusTargets.empty());
     EXPECT_EQ(app.backend.focusTargets.back(), Form1->PageControl1);
-    EXPECT_FALSE(Form1->DBGrid1->InputMethodActive());
 
     Form1->DBGrid1->SetFocus();
     EXPECT_EQ(app.backend.focusTargets.back(), Form1->DBGrid1);
-    EXPECT_TRUE(Form1->DBGrid1->InputMethodActive())
-        << "the grid's input method is on while it has the focus";
+    EXPECT_TRUE(Form1->DBGrid1->Focused());
 }
 
 // Tab walks the tab stops depth first in tab order and wraps around; Shift+Tab walks back. The chart's
@@ -292,6 +289,42 @@ TEST_F(ScaledMainForm, EverythingGrowsBySixteenThirteenths) {
     EXPECT_EQ(Form1->ScrollBox1->VertMaxPosition(), 18461 - 590);
 }
 
+// The pixels FormShow's drawing rules put in chart rows, for a chart `width` pixels wide. The fake window
+// system's glyphs are 6 px wide with ink in column 1, rows 2 to 10.
+
+// A row between the row lines: only the dotted guides, every 134 px from x = 50, as far as the width.
+std::vector<std::pair<int, char>> GuidesOnly(int width) {
+    std::vector<std::pair<int, char>> row;
+    for (int x = 50; x < width && row.size() < 7; x += 134)
+        row.emplace_back(x, 'G');
+    return row;
+}
+
+// A labelled row at y with a label of `digits` characters at x = 10: the gray dotted line, broken by
+// the label's box, with one ink pixel per character when the row crosses the ink.
+std::vector<std::pair<int, char>> LabelledRow(int width, int boxTop, int y, int digits) {
+    std::vector<std::pair<int, char>> row;
+    const int boxRight = 10 + 6 * digits;
+    const bool inkRow = y - boxTop >= 2 && y - boxTop <= 10;
+    for (int x = 0; x < width; ++x) {
+        if (x >= 10 && x < boxRight) {
+            if (inkRow && (x - 10) % 6 == 1)
+                row.emplace_back(x, 'K');
+        } else if (x % 2 == 0) {
+            row.emplace_back(x, 'G');
+        }
+    }
+    return row;
+}
+
+// A tick row: a short black dotted stub, and the guides crossing it.
+std::vector<std::pair<int, char>> TickRow(int width) {
+    std::vector<std::pair<int, char>> row = {{0, 'K'}, {2, 'K'}, {4, 'K'}};
+    const auto guides = GuidesOnly(width);
+    row.insert(row.end(), guides.begin(), guides.end());
+    return row;
+}
+
 // FormShow's chart, checked against the drawing rules: 1 px dots starting on at each line's first
 // pixel with white gaps, guides first, then rows top to bottom, labels in opaque white boxes. The fake
 // window system's glyphs are 6 px wide with ink in column 1, rows 2 to 10.
@@ -304,28 +337,10 @@ protected:
         ASSERT_NE(chart, nullptr) << "showing the form did not draw the chart";
     }
 
-    // A labelled row at y with a label of `digits` characters at x = 10: the gray dotted line, broken by
-    // the label's box, with one ink pixel per character when the row crosses the ink.
-    std::vector<std::pair<int, char>> LabelledRow(int boxTop, int y, int digits) const {
-        std::vector<std::pair<int, char>> row;
-        const int boxRight = 10 + 6 * digits;
-        const bool inkRow = y - boxTop >= 2 && y - boxTop <= 10;
-        for (int x = 0; x < chart->Width(); ++x) {
-            if (x >= 10 && x < boxRight) {
-                if (inkRow && (x - 10) % 6 == 1)
-                    row.emplace_back(x, 'K');
-            } else if (x % 2 == 0) {
-                row.emplace_back(x, 'G');
-            }
-        }
-        return row;
-    }
-
     const TBitmap* chart = nullptr;
 };
 
-const std::vector<std::pair<int, char>> kGuidesOnly = {{50, 'G'},  {184, 'G'}, {318, 'G'},
-                                                       {452, 'G'}, {586, 'G'}, {720, 'G'}};
+const std::vector<std::pair<int, char>> kGuidesOnly = GuidesOnly(831);
 
 TEST_F(MainFormChart, ChartIsTheImagesSizeInThreeColours) {
     EXPECT_EQ(chart->Width(), 831);
@@ -351,11 +366,9 @@ TEST_F(MainFormChart, GuidesAreDottedGrayAndStopAtTheRightEdge) {
 
 TEST_F(MainFormChart, TickRowsAreShortBlackDots) {
     // Ticks at every row that is not a multiple of 50, the last one at 14990.
-    std::vector<std::pair<int, char>> expected = {{0, 'K'}, {2, 'K'}, {4, 'K'}};
-    expected.insert(expected.end(), kGuidesOnly.begin(), kGuidesOnly.end());
     for (int y : {20, 30, 14990}) {
         SCOPED_TRACE("y=" + std::to_string(y));
-        EXPECT_EQ(NonWhiteInRow(*chart, y), expected);
+        EXPECT_EQ(NonWhiteInRow(*chart, y), TickRow(831));
     }
 }
 
@@ -369,7 +382,7 @@ TEST_F(MainFormChart, LabelledRowsCrossTheWholeWidthUnderTheirLabels) {
     for (const RowCase& r :
          {RowCase{0, 0, 1}, RowCase{50, 45, 2}, RowCase{100, 95, 3}, RowCase{14950, 14945, 5}}) {
         SCOPED_TRACE("y=" + std::to_string(r.y));
-        EXPECT_EQ(NonWhiteInRow(*chart, r.y), LabelledRow(r.boxTop, r.y, r.digits));
+        EXPECT_EQ(NonWhiteInRow(*chart, r.y), LabelledRow(831, r.boxTop, r.y, r.digits));
     }
 }
 
@@ -393,5 +406,67 @@ TEST_F(MainFormChart, RightmostColumnHasOnlyTheLabelledLines) {
         ASSERT_EQ(PixelLetter(chart->Pixel(830, y)), expected) << "y=" << y;
     }
 }
+
+// A chart that is not at the design size: the form scaled for a 16 px text height, resized before it is
+// first shown, or both. FormShow draws at the image's real size, so the bottom rows, the last label
+// and the guides right of x = 831 are where that size puts them.
+struct OffDesignCase {
+    const char* name;
+    int textHeight;
+    int clientWidth, clientHeight;  // set before the first show; 0 keeps the size the description gives
+    int chartWidth, chartHeight;
+    friend void PrintTo(const OffDesignCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OffDesignChart : public MainFormFixture, public ::testing::WithParamInterface<OffDesignCase> {
+protected:
+    OffDesignChart() : MainFormFixture(GetParam().textHeight) {}
+};
+
+TEST_P(OffDesignChart, IsDrawnOverTheImagesRealSize) {
+    const OffDesignCase& c = GetParam();
+    if (c.clientWidth > 0) {
+        Form1->SetClientWidth(c.clientWidth);
+        Form1->SetClientHeight(c.clientHeight);
+    }
+    Form1->Show();
+    ASSERT_EQ(Form1->Image1->Width(), c.chartWidth);
+    ASSERT_EQ(Form1->Image1->Height(), c.chartHeight);
+    const TBitmap* chart = Form1->Image1->Bitmap();
+    ASSERT_NE(chart, nullptr) << "showing the form did not draw the chart";
+    ASSERT_EQ(chart->Width(), c.chartWidth);
+    ASSERT_EQ(chart->Height(), c.chartHeight);
+
+    const int lastRow = (c.chartHeight - 1) / 10 * 10;
+    const int lastLabelled = (c.chartHeight - 1) / 50 * 50;
+    ASSERT_NE(lastRow, lastLabelled) << "the cases end on a tick row below the last label";
+    {
+        SCOPED_TRACE("last row, y=" + std::to_string(lastRow));
+        EXPECT_EQ(NonWhiteInRow(*chart, lastRow), TickRow(c.chartWidth));
+    }
+    {
+        SCOPED_TRACE("last label, y=" + std::to_string(lastLabelled));
+        const int digits = static_cast<int>(std::to_string(lastLabelled).size());
+        EXPECT_EQ(NonWhiteInRow(*chart, lastLabelled),
+                  LabelledRow(c.chartWidth, lastLabelled - 5, lastLabelled, digits));
+    }
+    {
+        // Just above the last row, below the last label's box.
+        SCOPED_TRACE("between rows, y=" + std::to_string(lastRow - 2));
+        EXPECT_EQ(NonWhiteInRow(*chart, lastRow - 2), GuidesOnly(c.chartWidth));
+    }
+    for (int y = 0; y < chart->Height(); ++y) {
+        const char expected = y % 50 == 0 ? 'G' : 'W';
+        ASSERT_EQ(PixelLetter(chart->Pixel(c.chartWidth - 1, y)), expected) << "rightmost column, y=" << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OffDesignChart,
+                         ::testing::Values(OffDesignCase{"Scaled", 16, 0, 0, 1029, 18461},
+                                           OffDesignCase{"ResizedBeforeShow", 13, 1000, 700, 969, 15000},
+                                           OffDesignCase{"ScaledAndResized", 16, 700, 500, 669, 18461}),
+                         [](const ::testing::TestParamInfo<OffDesignCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

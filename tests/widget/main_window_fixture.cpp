@@ -2,6 +2,7 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QFontInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -10,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include "QtBackend.h"
+#include "QtConvert.h"
 #include "QtFormWindow.h"
 #include "QtGridWidget.h"
 #include "QtPageControlWidget.h"
@@ -21,6 +23,16 @@ MainWindowTest::~MainWindowTest() = default;
 void MainWindowTest::SetUp() {
     backend_ = std::make_unique<QtBackend>();
     SetBackend(backend_.get());
+    // The expected geometry holds only where the form's font has the text height it was designed at;
+    // with any other font the form scales, as it must, and every check below would fail confusingly.
+    const TFontDesc formFont{"MS Sans Serif", 11, 0};  // as Main.dfm gives it
+    const int textHeight = backend_->TextMetrics(formFont).Height;
+    ASSERT_EQ(textHeight, 13)
+        << "the form's font \"MS Sans Serif\" 11 px resolves to \""
+        << QFontInfo(ToQFont(formFont)).family().toStdString() << "\" with text height " << textHeight
+        << "; the widget tests need 13 (DejaVu Sans), as the suite's own "
+        << "fontconfig file gives it: run them with ctest, or with FONTCONFIG_FILE set to "
+        << "tests/fonts/fonts.conf in the build tree";
     Application = new TApplication(nullptr);
     Application->SetErrorBoxPresenter([this](const String& title, const String& message) {
         errorBoxes_.push_back({title, message});

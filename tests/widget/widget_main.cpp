@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "QtApplicationScope.h"
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
-    QApplication::setStyle(QStringLiteral("Windows"));
+    const QtApplicationScope qt(argv[0]);
     return RUN_ALL_TESTS();
 }
