@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "BandedSurface.h"
 #include "Exception.h"
 #include "TCanvas.h"
 
@@ -10,40 +11,38 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
 #if defined(__linux__)
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeSurface = std::size_t{4} << 20;
 
-// Large surfaces come straight from the system, aligned to huge pages and marked for them: the first
-// write then faults in 2 MB at a time instead of 4 KB, which is most of the cost of a fresh surface.
-// Fresh anonymous memory is zeroed, and zero is white.
+// Large surfaces come straight from the system: fresh anonymous memory is zeroed (zero is white), a
+// page costs nothing until it is first written, and pages can be given back one by one. A surface is
+// drawn a band at a time as its rows are looked at, so only what is seen is ever resident.
 void* AllocateSystemPixels(std::size_t bytes) {
-    if (bytes < 2 * kHugePage)
+    if (bytes < kLargeSurface)
         return std::calloc(bytes, 1);
-    const std::size_t span = bytes + kHugePage;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const auto base = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (base + kHugePage - 1) & ~(kHugePage - 1);
-    // Keep exactly [aligned, aligned + bytes): the rest goes back at once.
-    if (aligned > base)
-        munmap(mapped, aligned - base);
-    const std::uintptr_t end = (aligned + bytes + 4095) & ~std::uintptr_t{4095};
-    if (base + span > end)
-        munmap(reinterpret_cast<void*>(end), base + span - end);
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
 }
 
 void ReleaseSystemPixels(void* pixels, std::size_t bytes) {
-    if (bytes < 2 * kHugePage) {
+    if (bytes < kLargeSurface) {
         std::free(pixels);
     } else {
         munmap(pixels, bytes);
     }
+}
+
+// Gives back the whole pages inside the range; they read as zero when next touched.
+void DiscardSystemPixels(void* pixels, std::size_t bytes) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(pixels) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(pixels) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 #else
 void* AllocateSystemPixels(std::size_t bytes) {
@@ -52,9 +51,10 @@ void* AllocateSystemPixels(std::size_t bytes) {
 void ReleaseSystemPixels(void* pixels, std::size_t) {
     std::free(pixels);
 }
+constexpr void (*DiscardSystemPixels)(void*, std::size_t) = nullptr;
 #endif
 
-const TBitmap::Allocator kSystemAllocator{&AllocateSystemPixels, &ReleaseSystemPixels};
+const TBitmap::Allocator kSystemAllocator{&AllocateSystemPixels, &ReleaseSystemPixels, DiscardSystemPixels};
 TBitmap::Allocator pixelAllocator = kSystemAllocator;
 std::size_t maxBytes = std::size_t{1} << 30;
 
@@ -101,11 +101,21 @@ TBitmap::TBitmap(int width, int height) {
         throw EOutOfResources("Out of memory: cannot create a bitmap of " + SizeText(width, height) +
                               " pixels");
     release_ = pixelAllocator.release;
+    surface_ = std::make_unique<BandedSurface>(pixels_, width, height, pixelAllocator.discard);
 }
 
 TBitmap::~TBitmap() {
     canvas_.reset();
+    surface_.reset();
     release_(pixels_, bytes_);
+}
+
+std::uint8_t* TBitmap::ScanLine(int y) {
+    return surface_->WritableRow(y);
+}
+
+const std::uint8_t* TBitmap::ScanLine(int y) const {
+    return surface_->Row(y);
 }
 
 std::uint8_t TBitmap::ColorIndex(TColor color) {
