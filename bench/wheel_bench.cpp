@@ -9,7 +9,8 @@
 //       the same, 1000 notches down from the top: every frame shows rows never shown before;
 //   jump-us, jump-tall-us, floor-jump-us
 //       the scroll bar moved from the top to the bottom to the repainted frame, median over freshly
-//       shown windows, at the design size and with a chart ten times taller (a benchmark-only form).
+//       shown windows whose bottom rows have never been shown, at the design size and with a chart ten
+//       times taller (a benchmark-only form).
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -173,6 +174,12 @@ double JumpMedian(int chartHeight) {
     std::vector<double> jumps;
     for (int i = 0; i < kJumps; ++i) {
         const ShownForm form(chartHeight);
+        // One notch down and back first, so that the jump does not also pay for the first repaint of a
+        // freshly shown window; the rows at the bottom have still never been read.
+        form.Wheel(-120);
+        QCoreApplication::processEvents();
+        form.Wheel(120);
+        QCoreApplication::processEvents();
         QScrollBar* bar = form.ScrollBar();
         jumps.push_back(Micros([&] { bar->setValue(bar->maximum()); }));
         if (Form1->ScrollBox1->VertPosition() != Form1->ScrollBox1->VertMaxPosition())

@@ -78,35 +78,42 @@ void DrawingRecord::Index(int top, int bottom) {
         return;
     }
     for (int band = firstBand; band <= lastBand; ++band) {
-        const auto link = static_cast<std::uint32_t>(links_.size());
-        links_.push_back({op, kNone});
         const auto b = static_cast<std::size_t>(band);
-        if (tails_[b] == kNone) {
-            heads_[b] = link;
-        } else {
-            links_[tails_[b]].next = link;
+        if (tails_[b] != kNone && runs_[tails_[b]].last + 1 == op) {
+            runs_[tails_[b]].last = op;
+            continue;
         }
-        tails_[b] = link;
+        const auto run = static_cast<std::uint32_t>(runs_.size());
+        runs_.push_back({op, op, kNone});
+        if (tails_[b] == kNone) {
+            heads_[b] = run;
+        } else {
+            runs_[tails_[b]].next = run;
+        }
+        tails_[b] = run;
     }
 }
 
 void DrawingRecord::Replay(int band, const RowWindow& window) const {
     const int bandTop = band << bandShift_;
     const int bandBottom = std::min(height_, bandTop + (1 << bandShift_));
-    std::uint32_t link = heads_[static_cast<std::size_t>(band)];
+    std::uint32_t run = heads_[static_cast<std::size_t>(band)];
+    std::uint32_t own = run == kNone ? kNone : runs_[run].first;
     std::size_t longOp = 0;
-    // The band's own list and the long operations are each in drawing order: merge them.
+    // The band's own operations and the long ones are each in drawing order: merge them.
     while (true) {
         while (longOp < longOps_.size() &&
                (longOps_[longOp].bottom <= bandTop || longOps_[longOp].top >= bandBottom))
             ++longOp;
-        const std::uint32_t own = link == kNone ? kNone : links_[link].op;
         const std::uint32_t spanning = longOp < longOps_.size() ? longOps_[longOp].op : kNone;
         if (own == kNone && spanning == kNone)
             return;
         if (own < spanning) {
             Draw(ops_[own], window);
-            link = links_[link].next;
+            if (own++ == runs_[run].last) {
+                run = runs_[run].next;
+                own = run == kNone ? kNone : runs_[run].first;
+            }
         } else {
             Draw(ops_[spanning], window);
             ++longOp;
@@ -134,10 +141,9 @@ void DrawingRecord::Draw(const Op& op, const RowWindow& window) const {
 }
 
 std::size_t DrawingRecord::Bytes() const {
-    return ops_.capacity() * sizeof(Op) + placements_.capacity() * sizeof(Placed) +
-           (heads_.capacity() + tails_.capacity()) * sizeof(std::uint32_t) +
-           links_.capacity() * sizeof(Link) + longOps_.capacity() * sizeof(LongOp) +
-           glyphs_.capacity() * sizeof(glyphs_[0]) + glyphBytes_;
+    return ops_.size() * sizeof(Op) + placements_.size() * sizeof(Placed) +
+           (heads_.capacity() + tails_.capacity()) * sizeof(std::uint32_t) + runs_.size() * sizeof(Run) +
+           longOps_.capacity() * sizeof(LongOp) + glyphs_.capacity() * sizeof(glyphs_[0]) + glyphBytes_;
 }
 
 void DrawingRecord::Clear() {
@@ -148,6 +154,6 @@ void DrawingRecord::Clear() {
     glyphBytes_ = 0;
     heads_.assign(heads_.size(), kNone);
     tails_.assign(tails_.size(), kNone);
-    links_ = {};
+    runs_ = {};
     longOps_ = {};
 }

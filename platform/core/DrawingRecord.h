@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -46,9 +47,11 @@ private:
         std::uint32_t glyph = 0;
         int left = 0;  // of the glyph's box, which lies at least partly inside the bitmap's columns
     };
-    // One link of a band's list of operations.
-    struct Link {
-        std::uint32_t op = 0;
+    // Operations first..last, all touching one band, and the band's next such run. Drawing mostly goes
+    // down the bitmap, so a band's operations mostly come one after another: one run for all.
+    struct Run {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
         std::uint32_t next = 0;
     };
     // An operation spanning many bands, listed once instead of in each of them.
@@ -66,13 +69,14 @@ private:
     int width_;
     int height_;
     int bandShift_;
-    std::vector<Op> ops_;
-    std::vector<Placed> placements_;
+    // Deques: a growing record never holds twice its size while it moves to a larger block.
+    std::deque<Op> ops_;
+    std::deque<Placed> placements_;
     std::vector<std::shared_ptr<const TGlyph>> glyphs_;
     std::unordered_map<const TGlyph*, std::uint32_t> glyphIds_;
     std::size_t glyphBytes_ = 0;  // the glyphs' own memory and their entries in glyphIds_
     std::vector<std::uint32_t> heads_;
     std::vector<std::uint32_t> tails_;
-    std::vector<Link> links_;
+    std::deque<Run> runs_;
     std::vector<LongOp> longOps_;
 };

@@ -14,7 +14,7 @@ struct LineOp {
     TPoint from;
     TPoint to;
     int penWidth = 1;
-    TPenStyle style = psSolid;
+    std::uint8_t style = psSolid;  // a TPenStyle, kept in a byte: a record holds many lines
     std::uint8_t ink = 0;
     std::uint8_t paper = 0;
     bool opaqueGaps = false;  // the pattern's gaps take `paper`; otherwise they are left alone

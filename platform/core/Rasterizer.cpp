@@ -110,7 +110,7 @@ void DrawLine(const RowWindow& window, const LineOp& line) {
         x += static_cast<long long>(dy == 0 ? sx : 0) * first;
         y += static_cast<long long>(dx == 0 ? sy : 0) * first;
     }
-    PatternCursor pattern(PenPattern(line.style), first);
+    PatternCursor pattern(PenPattern(static_cast<TPenStyle>(line.style)), first);
     const bool thin = penWidth == 1;
     if (thin && (dx == 0 || dy == 0)) {
         // Clipping above left only pixels inside the window: walk them along the row or the column.

@@ -26,7 +26,8 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::DrawLine(TPoint from, TPoint to) {
-    LineOp line{from, to, pen_.Width(), pen_.Style(), bitmap_.ColorIndex(pen_.Color())};
+    LineOp line{from, to, pen_.Width(), static_cast<std::uint8_t>(pen_.Style()),
+                bitmap_.ColorIndex(pen_.Color())};
     line.opaqueGaps = pen_.Style() != psSolid && brush_.Style() == bsSolid;
     if (line.opaqueGaps)
         line.paper = bitmap_.ColorIndex(brush_.Color());
