@@ -2,9 +2,11 @@
 #
 #   make deps    install missing Debian packages
 #   make build   configure (when needed) and build every build tree
-#   make run     run the program (on a private Xvfb when there is no $DISPLAY)
+#   make run     build only the program and run it (on a private Xvfb when there is no $DISPLAY)
+#   make package build the Debian package (.deb) of the program
 #   make test    build, then run every build tree's tests
 #   make bench   build the benchmarks (optimised) and print their table
+#   make windows cross-compile the Windows build: build-windows/ruledchart.exe
 
 SHELL := /bin/bash
 
@@ -14,6 +16,11 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
 	libx11-dev python3 fonts-dejavu-core x11-utils clang-14 libclang-rt-14-dev valgrind
 # The end-to-end tests on Wayland: a private weston compositor and Qt's wayland platform.
 DEB_PACKAGES += weston qt6-wayland
+# Making, validating and running the Debian package: dpkg-shlibdeps (with file), the icon's renderer
+# and the validators.
+DEB_PACKAGES += librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
+# The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts.
+DEB_PACKAGES += g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PYTHON := /usr/bin/python3
@@ -50,10 +57,17 @@ $(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHA
 # libFuzzer (clang): the form description reader and the drawing program, a bounded run each.
 $(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRULEDCHART_FUZZ=ON -DRULEDCHART_TESTS=OFF -DRULEDCHART_BENCH=OFF,$(SANITIZER_ENV)))
 
+# The Windows build, cross-compiled with mingw-w64: Release, since debug information would make the
+# statically linked .exe ten times bigger and nothing debugs it under Wine.  Its tests run under Wine,
+# in a prefix of the tree's own and inside one Wine session that is warm before CTest starts (see
+# tests/wine/wine-session).
+WINDOWS_BUILD := build-windows
+$(eval $(call build_tree,$(WINDOWS_BUILD),--toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_WERROR=ON,tests/wine/wine-session run $(WINDOWS_BUILD)/wine-prefix))
+
 # Steps run one after another, in the order given; cmake, ninja and ctest
 # do the parallel work.
 .NOTPARALLEL:
-.PHONY: deps build run test bench
+.PHONY: deps build run test bench package windows
 
 deps:
 	@missing=""; \
@@ -68,7 +82,10 @@ deps:
 
 build: $(addprefix compile.,$(BUILD_TREES))
 
-run: deps compile.$(MAIN_BUILD)
+# Only the program (and, with no display, the helper that closes its window) is built: the tests
+# and benchmarks wait for `make build` or `make test`.
+run: deps $(MAIN_BUILD)/build.ninja
+	cmake --build $(MAIN_BUILD) --target ruledchart $(if $(DISPLAY),,wm_close)
 	@if [ -n "$$DISPLAY" ]; then \
 	  exec ./$(MAIN_BUILD)/ruledchart; \
 	else \
@@ -78,6 +95,14 @@ run: deps compile.$(MAIN_BUILD)
 	fi
 
 test: deps build $(addprefix ctest.,$(BUILD_TREES))
+
+# The Debian package, made by CPack from the main build tree, which builds only what it installs.
+package: deps $(MAIN_BUILD)/build.ninja
+	cmake --build $(MAIN_BUILD) --target ruledchart
+	cd $(MAIN_BUILD) && cpack -G DEB
+	@echo "Install it with: sudo apt install ./$$(ls -t $(MAIN_BUILD)/ruledchart_*.deb | head -n 1)"
+
+windows: deps compile.$(WINDOWS_BUILD)
 
 # Benchmarks build optimised, without the tests, in a tree of their own.
 BENCH_BUILD := build-bench

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "TReader.h"
+#include "FormResources.h"
 
 void UseChartHeight(int height) {
     std::string text(FindFormResource("TForm1"));

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "ChartForm.h"
+#include "FormResources.h"
 #include "Main.h"
 #include "QtBackend.h"
 #include "QtScrollBoxWidget.h"
-#include "TReader.h"
 
 namespace {
 constexpr int kEvents = 1000;

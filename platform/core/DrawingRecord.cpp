@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "IBackend.h"
+#include "ITextRasterizer.h"
 
 namespace {
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();

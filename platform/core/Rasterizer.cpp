@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "IBackend.h"
+#include "ITextRasterizer.h"
 
 namespace {
 // Run lengths of on and off pixels, starting with on.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <new>
 
 #include "IBackend.h"
 #include "TCustomForm.h"
@@ -84,6 +85,10 @@ void TApplication::HandleException() noexcept {
         } catch (const EAbort&) {
         } catch (const Exception& exception) {
             ShowException(&exception);
+        } catch (const std::bad_alloc&) {
+            // Short enough to be built without the heap that has just run out.
+            const Exception outOfMemory("Out of memory");
+            ShowException(&outOfMemory);
         } catch (...) {
             const Exception unnamed("");
             ShowException(&unnamed);

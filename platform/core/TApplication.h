@@ -37,8 +37,9 @@ public:
 
     // Shows a failure in the error box under the application's title.
     void ShowException(const Exception* exception);
-    // Reports the failure being handled: EAbort silently, an Exception with its message, anything
-    // else with an empty message. Call it only from inside a catch block.
+    // Reports the failure being handled: EAbort silently, an Exception with its message, memory
+    // exhaustion (std::bad_alloc) as "Out of memory", anything else with an empty message. Call it only
+    // from inside a catch block.
     void HandleException() noexcept;
     // Calls a handler of the program, reporting whatever it raises; nothing escapes.
     template <class Handler>
@@ -79,6 +80,11 @@ String TitleFromExecutable(const String& path);
 template <class TFormClass>
 void TApplication::CreateForm(TFormClass*& reference) {
     void* storage = ::operator new(sizeof(TFormClass));
+    // The reference points at storage in which no form has been built yet. It must be set now, because
+    // code run while the form is being built may take its address (as the program's own variable),
+    // but nothing may use the form through it until the constructor has returned: building a form
+    // reads its description and binds its handlers without calling any of them, and makes no window,
+    // so no event of the window system can reach the program before then.
     reference = static_cast<TFormClass*>(storage);
     TFormClass* instance = nullptr;
     try {

@@ -10,7 +10,6 @@
 #include "Types.h"
 
 class BandedSurface;
-class TCanvas;
 
 // A bitmap of palette indices, one byte per pixel, with a palette of up to 256 colours that grows as
 // colours are drawn. Index 0 is white, so a new bitmap is white without touching its memory.
@@ -45,9 +44,6 @@ public:
 
     TColor Pixel(int x, int y) const { return palette_[ScanLine(y)[x]]; }
 
-    // The canvas that draws on this bitmap, made on first use.
-    TCanvas* Canvas();
-
     // The pixels with the record of what has been drawn on them; canvases draw through it.
     BandedSurface& Surface() { return *surface_; }
 
@@ -58,7 +54,9 @@ public:
     // Where pixel memory comes from: `allocate` returns `bytes` of zeroed memory or null, `release`
     // gives it back. `discard`, when there is one, gives back the memory of the whole pages inside part
     // of an allocation, whose contents become unspecified, so that bands of rows not looked at for a
-    // while cost no memory. Replaceable for fault tests; null functions restore the default.
+    // while cost no memory. The default is the C heap; a platform installs its own at start-up, and
+    // fault tests install one that fails. Null functions restore the default. A bitmap keeps the
+    // `release` and `discard` of the allocator that made it. Returns the allocator in use before.
     struct Allocator {
         void* (*allocate)(std::size_t bytes) = nullptr;
         void (*release)(void* pixels, std::size_t bytes) = nullptr;
@@ -75,5 +73,4 @@ private:
     std::array<TColor, 256> palette_{};
     int paletteSize_ = 1;
     std::unique_ptr<BandedSurface> surface_;
-    std::unique_ptr<TCanvas> canvas_;
 };

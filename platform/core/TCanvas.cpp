@@ -7,7 +7,7 @@
 #include "BandedSurface.h"
 #include "TBitmap.h"
 
-TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
+TCanvas::TCanvas(TBitmap& bitmap, ITextRasterizer& text) : bitmap_(bitmap), text_(text) {
     font_.OnChange = [this] { fontCacheValid_ = false; };
 }
 
@@ -60,7 +60,7 @@ void TCanvas::RefreshFontCache() {
     if (fontCacheValid_)
         return;
     glyphs_.clear();
-    metrics_ = Backend().TextMetrics(font_.Desc());
+    metrics_ = text_.TextMetrics(font_.Desc());
     fontCacheValid_ = true;
 }
 
@@ -73,11 +73,10 @@ const std::shared_ptr<const TGlyph>& TCanvas::Glyph(char32_t codePoint) {
     RefreshFontCache();
     auto found = glyphs_.find(codePoint);
     if (found == glyphs_.end())
-        found =
-            glyphs_
-                .emplace(codePoint,
-                         std::make_shared<const TGlyph>(Backend().RasterizeGlyph(font_.Desc(), codePoint)))
-                .first;
+        found = glyphs_
+                    .emplace(codePoint,
+                             std::make_shared<const TGlyph>(text_.RasterizeGlyph(font_.Desc(), codePoint)))
+                    .first;
     return found->second;
 }
 

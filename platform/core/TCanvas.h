@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "IBackend.h"
+#include "ITextRasterizer.h"
 #include "RasterOp.h"
 #include "TBrush.h"
 #include "TFont.h"
@@ -20,10 +20,11 @@ class TBitmap;
 //   the gaps with the brush colour, as does an opaque background.
 // - TextOut puts the text cell's top-left at the point, over a box of the brush colour as wide as the
 //   text's advance and as tall as the font's height, and leaves the pen at the end of the text.
-// Everything is clipped to the bitmap.
+// Everything is clipped to the bitmap. Text comes from the rasteriser the canvas is made with; the
+// bitmap and the rasteriser must outlive the canvas.
 class TCanvas : public TObject {
 public:
-    explicit TCanvas(TBitmap& bitmap);
+    TCanvas(TBitmap& bitmap, ITextRasterizer& text);
     ~TCanvas() override;
 
     String ClassName() const override { return "TCanvas"; }
@@ -48,6 +49,7 @@ private:
     void DrawLine(TPoint from, TPoint to);
 
     TBitmap& bitmap_;
+    ITextRasterizer& text_;
     TPen pen_;
     TBrush brush_;
     TFont font_;

@@ -1,6 +1,8 @@
 #include "TCustomForm.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "Exception.h"
 #include "IBackend.h"
@@ -51,32 +53,42 @@ void TCustomForm::ScaleToScreen() {
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
-    TWinControl* previous = activeControl_;
-    activeControl_ = control;
-    if (previous != control) {
-        if (previous != nullptr)
-            previous->FocusChanged(false);
-        if (control != nullptr)
-            control->FocusChanged(true);
-    }
+    ChangeActiveControl(control);
     if (control != nullptr && control->HandleAllocated() && Visible())
         Backend().SetFocus(*control);
 }
 
+void TCustomForm::ChangeActiveControl(TWinControl* control) {
+    TWinControl* previous = activeControl_;
+    if (previous == control)
+        return;
+    activeControl_ = control;
+    if (previous != nullptr)
+        previous->FocusChanged(false);
+    if (control != nullptr)
+        control->FocusChanged(true);
+}
+
 TWinControl* TCustomForm::FindFirstTabStop() const {
-    // Depth-first in tab order: a container's tab stops come before its next sibling's.
-    std::function<TWinControl*(const TWinControl*)> visit = [&](const TWinControl* parent) -> TWinControl* {
+    const std::vector<TWinControl*> stops = TabStops();
+    return stops.empty() ? nullptr : stops.front();
+}
+
+std::vector<TWinControl*> TCustomForm::TabStops() const {
+    // Depth-first in tab order: a container comes before its own tab stops, and they come before its
+    // next sibling's.
+    std::vector<TWinControl*> stops;
+    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
         for (TWinControl* child : parent->TabList()) {
             if (!child->Visible())
                 continue;
             if (child->TabStop())
-                return child;
-            if (TWinControl* inner = visit(child))
-                return inner;
+                stops.push_back(child);
+            collect(child);
         }
-        return nullptr;
     };
-    return visit(this);
+    collect(this);
+    return stops;
 }
 
 void TCustomForm::Show() {
@@ -112,14 +124,9 @@ void TCustomForm::WindowActivated() {
 }
 
 void TCustomForm::WindowFocusedControl(TWinControl* control) {
-    if (control == activeControl_ || control == this)
-        return;
-    TWinControl* previous = activeControl_;
-    activeControl_ = control;
-    if (previous != nullptr)
-        previous->FocusChanged(false);
-    if (control != nullptr)
-        control->FocusChanged(true);
+    // The window system has already moved its focus; only the form's record of it follows.
+    if (control != this)
+        ChangeActiveControl(control);
 }
 
 void TCustomForm::WindowCloseRequested() {
@@ -146,13 +153,30 @@ void TCustomForm::BoundsChanged() {
     }
 }
 
-void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos, std::uint32_t timeMs,
+                                   TWheelPhase phase) {
+    wheelDelta = wheelNotches_.Add(wheelDelta, timeMs, phase);
     if (wheelDelta == 0)
         return;
     TControl* target = activeControl_ != nullptr ? static_cast<TControl*>(activeControl_) : this;
     for (TControl* c = target; c != nullptr; c = c->Parent())
         if (c->DoMouseWheel(shift, wheelDelta, mousePos))
             return;
+}
+
+void TCustomForm::SelectNext(bool forward) {
+    const std::vector<TWinControl*> stops = TabStops();
+    if (stops.empty())
+        return;
+    const auto at = std::find(stops.begin(), stops.end(), activeControl_);
+    std::size_t next = 0;
+    if (at != stops.end()) {
+        const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+        next = forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size();
+    } else if (!forward) {
+        next = stops.size() - 1;
+    }
+    FocusControl(stops[next]);
 }
 
 bool TCustomForm::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Events.h"
+#include "TWheelNotches.h"
 #include "TWinControl.h"
 
 class TPublishedTable;
@@ -47,11 +50,18 @@ public:
     void WindowCloseRequested();
     void WindowClientResized(int clientWidth, int clientHeight);
     void WindowMoved(int left, int top);
-    // The one entry point for wheel events of this window. `wheelDelta` is the vertical movement; an
-    // event without any (a horizontal turn, or the zero-delta markers some devices send around a
-    // gesture) is not a vertical wheel event and calls nothing. Otherwise the focused control is offered
-    // the event first, then each parent up to the form, whose OnMouseWheel runs once per event.
-    void WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+    // The one entry point for wheel input of this window, as the window system reports it: `wheelDelta`
+    // is the vertical movement in 1/120 notch (WM_MOUSEWHEEL's delta, Qt's angleDelta().y()), `timeMs`
+    // the event's time stamp in milliseconds (GetMessageTime(), QWheelEvent::timestamp()), `phase`
+    // where it stands in a gesture, for devices that say so. The input is measured in whole notches
+    // (TWheelNotches): each whole notch reached makes one wheel event, which the focused control is
+    // offered first, then each parent up to the form, whose OnMouseWheel runs once per event. Input
+    // without vertical movement (a horizontal turn, a gesture's zero-delta markers) makes no event.
+    void WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos, std::uint32_t timeMs,
+                          TWheelPhase phase = TWheelPhase::None);
+    // Moves the focus to the next tab stop in tab order (depth first, wrapping around), or to the
+    // previous one; what the Tab key and Shift+Tab do.
+    void SelectNext(bool forward);
 
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void ControlRemoved(TWinControl& control);
@@ -69,12 +79,17 @@ protected:
 
 private:
     void ScaleToScreen();
+    // The visible tab stops in tab order.
+    std::vector<TWinControl*> TabStops() const;
+    // Records the focused control and tells the one losing and the one gaining the focus.
+    void ChangeActiveControl(TWinControl* control);
 
     TWinControl* activeControl_ = nullptr;
     int pixelsPerInch_ = 96;
     int textHeight_ = 0;
     bool systemBoundsChange_ = false;
     bool activatedOnce_ = false;
+    TWheelNotches wheelNotches_;
 };
 
 class TForm : public TCustomForm {

@@ -55,7 +55,43 @@ void TScrollBox::SetVertPosition(int position) {
         Backend().ScrollWindow(*this, 0, delta);
 }
 
+void TScrollBox::FocusChanged(bool) {
+    UpdateWindowState();  // the focus frame
+}
+
+void TScrollBox::KeyDown(WPARAM key) {
+    int request = -1;
+    switch (key) {
+        case VK_UP:
+            request = SB_LINEUP;
+            break;
+        case VK_DOWN:
+            request = SB_LINEDOWN;
+            break;
+        case VK_PRIOR:
+            request = SB_PAGEUP;
+            break;
+        case VK_NEXT:
+            request = SB_PAGEDOWN;
+            break;
+        case VK_HOME:
+            request = SB_TOP;
+            break;
+        case VK_END:
+            request = SB_BOTTOM;
+            break;
+        default:
+            return;
+    }
+    Perform(WM_VSCROLL, static_cast<WPARAM>(request), 0);
+}
+
 void TScrollBox::WndProc(TMessage& message) {
+    if (message.Msg == WM_KEYDOWN) {
+        KeyDown(message.WParam);
+        message.Result = 0;
+        return;
+    }
     if (message.Msg != WM_VSCROLL) {
         TWinControl::WndProc(message);
         return;

@@ -6,9 +6,13 @@
 // (the lowest bottom edge of its children); the vertical scroll bar shows when the range exceeds the
 // client height and takes its width from the client area. WM_VSCROLL moves the position, clamped to
 // [0, range - client height], by an 8-pixel line or a client-height page, at once.
+//
+// It is a tab stop. With the focus it scrolls from the keyboard (WM_KEYDOWN: Up and Down a line, Page
+// Up and Page Down a page, Home and End to either end, each as the matching WM_VSCROLL request) and its
+// window shows a focus frame. It uses no wheel events itself: they go on to its parents.
 class TScrollBox : public TWinControl {
 public:
-    explicit TScrollBox(TComponent* owner) : TWinControl(owner) {}
+    explicit TScrollBox(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
     String ClassName() const override { return "TScrollBox"; }
 
     static constexpr int BorderWidth = 2;
@@ -25,12 +29,15 @@ public:
     bool VertScrollBarVisible() const { return barVisible_; }
     void SetVertPosition(int position);
 
+    void FocusChanged(bool focused) override;
+
 protected:
     void WndProc(TMessage& message) override;
     void AlignControls(TRect rect) override;
     void ChildBoundsChanged(TControl& child) override;
 
 private:
+    void KeyDown(WPARAM key);
     int ContentBottom() const;
     void UpdateRange();
 

@@ -69,8 +69,11 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateWnd() {
     IBackend& backend = Backend();
-    handle_ = NewHandle();
-    HandleTable()[handle_] = this;
+    // The handle is this control's only once it can be found: a table that cannot grow leaves the
+    // control without one, and without a window, as before.
+    const HWND handle = NewHandle();
+    HandleTable()[handle] = this;
+    handle_ = handle;
     try {
         backend.CreateWindow(*this);
         backend.SetWindowBounds(*this);

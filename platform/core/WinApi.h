@@ -16,7 +16,19 @@ using LRESULT = std::intptr_t;
 
 #define WINAPI
 
+constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_VSCROLL = 0x0115;
+
+// Virtual-key codes: WM_KEYDOWN's first parameter.
+constexpr WPARAM VK_TAB = 0x09;    // the form moves the focus (TCustomForm::SelectNext)
+constexpr WPARAM VK_PRIOR = 0x21;  // Page Up
+constexpr WPARAM VK_NEXT = 0x22;   // Page Down
+constexpr WPARAM VK_END = 0x23;
+constexpr WPARAM VK_HOME = 0x24;
+constexpr WPARAM VK_LEFT = 0x25;
+constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_RIGHT = 0x27;
+constexpr WPARAM VK_DOWN = 0x28;
 
 // Scroll request codes, the low word of WM_VSCROLL's first parameter. For the thumb codes the
 // position is in the bits above the low word.

@@ -1,9 +1,11 @@
 #include "QtControlWidget.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include "QtConvert.h"
+#include "QtGuard.h"
 #include "TBitmap.h"
 #include "TImage.h"
 #include "TWinControl.h"
@@ -33,6 +35,17 @@ void QtControlWidget::ScrollContents(int dx, int dy) {
 void QtControlWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     UpdateLayout();
+}
+
+void QtControlWidget::keyPressEvent(QKeyEvent* event) {
+    const WPARAM key = ToVirtualKey(event->key());
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The control has the key, used or not: like a window's key message it goes to no parent.
+    event->accept();
+    CallCore([&] { control_.Perform(WM_KEYDOWN, key, 0); });
 }
 
 void QtControlWidget::paintEvent(QPaintEvent* event) {

@@ -30,6 +30,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Hands the keys the class library knows to the control as WM_KEYDOWN, as the window system does
+    // with the focused window's key presses.
+    void keyPressEvent(QKeyEvent* event) override;
     // Paints the background and the graphic children of the control onto `surface`.
     void PaintClient(QWidget& surface, QPaintEvent& event);
 

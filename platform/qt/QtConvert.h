@@ -10,6 +10,7 @@
 #include "TColor.h"
 #include "TFont.h"
 #include "Types.h"
+#include "WinApi.h"
 
 inline QColor ToQColor(TColor color) {
     const TColor rgb = ColorToRGB(color);
@@ -34,4 +35,28 @@ inline QFont ToQFont(const TFontDesc& desc) {
     font.setStrikeOut((desc.Style & fsStrikeOut) != 0);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// The virtual-key code of a key the class library's controls react to; 0 for any other key.
+inline WPARAM ToVirtualKey(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        default:
+            return 0;
+    }
 }

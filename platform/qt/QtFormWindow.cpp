@@ -52,3 +52,8 @@ void QtFormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         CallCore([&] { form_.WindowActivated(); });
 }
+
+bool QtFormWindow::focusNextPrevChild(bool next) {
+    CallCore([&] { form_.SelectNext(next); });
+    return true;
+}

@@ -19,6 +19,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab in any widget of the window end here: the form moves the focus in its tab order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     TCustomForm& form_;

@@ -1,7 +1,9 @@
 #include "QtGridWidget.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "QtConvert.h"
 #include "TDBGrid.h"
@@ -9,11 +11,38 @@
 namespace {
 // The indicator column of a grid is a narrow strip left of the rows.
 constexpr int kIndicatorWidth = 11;
+
+// The indicator column. While the grid has the focus it marks the current record's row (the first,
+// where a record would show) with a small black arrow, so the user can see which control has the
+// focus, and so takes the wheel.
+class IndicatorColumn : public QHeaderView {
+public:
+    IndicatorColumn(TDBGrid& grid, QWidget* parent) : QHeaderView(Qt::Vertical, parent), grid_(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QHeaderView::paintEvent(event);
+        if (!grid_.Focused())
+            return;
+        QPainter painter(viewport());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQColor(clWindowText));
+        const int rowHeight = defaultSectionSize();
+        const int x = std::max(0, (width() - 4) / 2);
+        const int y = std::max(0, (rowHeight - 7) / 2);
+        const QPoint arrow[] = {{x, y}, {x + 3, y + 3}, {x, y + 6}};
+        painter.drawPolygon(arrow, 3);
+    }
+
+private:
+    TDBGrid& grid_;
+};
 }  // namespace
 
 QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
     : QtControlWidget(grid, parent), grid_(grid), table_(new QTableWidget(0, 1, this)) {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setVerticalHeader(new IndicatorColumn(grid, table_));
     table_->setHorizontalHeaderLabels({QString()});
     table_->verticalHeader()->setMinimumWidth(kIndicatorWidth);
     table_->setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -23,7 +52,6 @@ QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
 
 void QtGridWidget::UpdateState() {
     QtControlWidget::UpdateState();
-    setFocusProxy(table_);
     const TDBGridOptions options = grid_.Options();
     table_->setFont(font());
     table_->horizontalHeader()->setFont(ToQFont(grid_.TitleFont()->Desc()));
@@ -31,7 +59,7 @@ void QtGridWidget::UpdateState() {
     table_->verticalHeader()->setVisible((options & dgIndicator) != 0);
     table_->setShowGrid((options & (dgColLines | dgRowLines)) != 0);
     table_->setTabKeyNavigation((options & dgTabs) != 0);
-    table_->setProperty("imeName", ToQString(grid_.ImeName()));
+    table_->verticalHeader()->viewport()->update();  // the indicator follows the focus
 }
 
 void QtGridWidget::UpdateLayout() {

@@ -2,13 +2,14 @@
 
 #include "QtControlWidget.h"
 
+class QPainter;
 class QScrollBar;
 class TScrollBox;
 
 // A scroll box: a sunken border around a viewport that shows the content at the box's position, and
 // a vertical scroll bar. The box's position lives in the control; dragging or clicking the bar asks
 // the control to move, and the control's moves scroll the viewport, which repaints only what shows
-// up new.
+// up new. While the box has the focus its border's inner edge is a dotted focus frame.
 class QtScrollBoxWidget : public QtControlWidget {
 public:
     explicit QtScrollBoxWidget(TScrollBox& box, QWidget* parent);
@@ -24,6 +25,8 @@ protected:
 
 private:
     class Viewport;
+
+    void PaintFocusFrame(QPainter& painter);
 
     TScrollBox& box_;
     QWidget* viewport_;

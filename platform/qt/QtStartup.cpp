@@ -1,8 +1,11 @@
 #include "QtStartup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <string>
 
+#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "TApplication.h"
 #include "WinApi.h"
@@ -25,6 +28,7 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
 
     int exitCode = 0;
     {
+        const SystemPixelMemory pixelMemory;
         QtBackend backend;
         SetBackend(&backend);
         Application = new TApplication(nullptr);
@@ -36,4 +40,11 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
         SetBackend(nullptr);
     }
     return exitCode;
+}
+
+void ShowProgramIdentity(const char* applicationId, const char* iconResource) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(applicationId));
+    const QString icon = QString::fromUtf8(iconResource);
+    if (QFile::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
 }

@@ -1,6 +1,7 @@
 #include "QtWheelRouter.h"
 
 #include <QWheelEvent>
+#include <cstdint>
 
 #include "QtFormWindow.h"
 #include "QtGuard.h"
@@ -25,6 +26,18 @@ TShiftState ShiftOf(const QWheelEvent& event) {
         shift << TShiftFlag::ssMiddle;
     return shift;
 }
+
+// Touchpads frame a gesture with begin and end events; momentum events (macOS) continue the gesture.
+TWheelPhase PhaseOf(const QWheelEvent& event) {
+    switch (event.phase()) {
+        case Qt::ScrollBegin:
+            return TWheelPhase::Begin;
+        case Qt::ScrollEnd:
+            return TWheelPhase::End;
+        default:
+            return TWheelPhase::None;
+    }
+}
 }  // namespace
 
 bool QtWheelRouter::eventFilter(QObject* watched, QEvent* event) {
@@ -36,8 +49,12 @@ bool QtWheelRouter::eventFilter(QObject* watched, QEvent* event) {
 
     const auto& wheel = static_cast<const QWheelEvent&>(*event);
     const QPoint pos = wheel.globalPosition().toPoint();
+    // Qt's time stamps are 64-bit milliseconds; the form needs only the differences, which the low 32
+    // bits keep.
+    const auto timeMs = static_cast<std::uint32_t>(wheel.timestamp());
     CallCore([&] {
-        window->Form().WindowMouseWheel(ShiftOf(wheel), wheel.angleDelta().y(), {pos.x(), pos.y()});
+        window->Form().WindowMouseWheel(ShiftOf(wheel), wheel.angleDelta().y(), {pos.x(), pos.y()}, timeMs,
+                                        PhaseOf(wheel));
     });
     return true;
 }

@@ -3,5 +3,6 @@
 #include "QtStartup.h"
 
 int main(int argc, char* argv[]) {
-    return RunWithQt(argc, argv);
+    // The build names the program (PROGRAM_APPLICATION_ID) and puts its icon in its resources.
+    return RunWithQt(argc, argv, [] { ShowProgramIdentity(PROGRAM_APPLICATION_ID, ":/program/icon.png"); });
 }

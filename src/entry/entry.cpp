@@ -11,11 +11,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (Exception& exception) {
         Application->ShowException(&exception);
     } catch (...) {
-        try {
-            throw Exception("");
-        } catch (Exception& exception) {
-            Application->ShowException(&exception);
-        }
+        Application->HandleException();
     }
     return 0;
 }

@@ -452,11 +452,13 @@ class Xvfb:
 class Program:
     """One run of the executable on an Xvfb, and what can be seen and done with its window."""
 
-    def __init__(self, opts, xvfb, args=(), name="ruledchart", output=None, wrapper=()):
+    def __init__(self, opts, xvfb, args=(), name="ruledchart", output=None, wrapper=(), env=None):
         """wrapper: a command the executable is run under (such as valgrind); it must
-        run the program in its own process, since the window is found by pid."""
+        run the program in its own process, since the window is found by pid.
+        env: variables set for the program on top of the harness's clean setting."""
         self.exe, self.wm_close_exe, self.artifacts = opts.exe, opts.wm_close, opts.artifacts
         self.xvfb, self.args, self.name, self.wrapper = xvfb, list(args), name, list(wrapper)
+        self.env = dict(env or {})
         self.log_path = None if output == "inherit" else os.path.join(self.artifacts, f"{name}.log")
         self.proc = self.window = None
         self.t_start = None
@@ -475,7 +477,7 @@ class Program:
             out = open(self.log_path, "wb")
         try:
             self.t_start = time.monotonic()
-            self.proc = subprocess.Popen([*self.wrapper, self.exe, *self.args], env=self.xvfb.env(),
+            self.proc = subprocess.Popen([*self.wrapper, self.exe, *self.args], env={**self.xvfb.env(), **self.env},
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=out,
                                          start_new_session=True)
         finally:

@@ -1,7 +1,7 @@
 """The mouse wheel on ruledchart's window, with real X input: every notch moves
 the chart exactly one step (8 px), whatever the pointer is over, as long as
 the focus is not on the grid; a click into the grid gives the wheel to the
-grid (nothing scrolls), a click on the tab gives it back.  The chart stops at
+grid (nothing scrolls), a click on the tab or on the chart gives it back.  The chart stops at
 the top and at the bottom (15000 - 476 = 14524), also under bursts of notches.
 
 Every expected position is worked out from the rules: one step per notch,
@@ -32,6 +32,7 @@ STEPS = [
     ("after a click into the grid: one notch, pointer over the grid", "grid", "grid", 1, 40),
     ("grid focused: three notches, pointer over the chart", None, "chart", 3, 40),
     ("after a click on the tab: one notch down", "tab", "chart", 1, 40),
+    ("after a click on the chart: two notches down", "chart", "chart", 2, 40),
     ("20 notches up: past the top", None, "chart", -20, 40),
     ("one notch up at the top", None, "chart", -1, 40),
     (LEARN, None, None, 0, 0),

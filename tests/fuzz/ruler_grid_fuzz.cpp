@@ -11,9 +11,10 @@
 
 #include "BandedSurface.h"
 #include "Exception.h"
-#include "FakeBackend.h"
+#include "FakeTextRasterizer.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
+#include "TCanvas.h"
 #include "ruler_grid.h"
 
 namespace {
@@ -80,10 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Little room for drawn bands, so that reading rows back gives bands back and draws them again.
     static const std::size_t previousBudget = BandedSurface::SetBudget(std::size_t{256} << 10);
     (void)previousBudget;
-    FakeApplication application;
+    FakeTextRasterizer text;
     try {
         TBitmap bitmap(width, height);
-        DrawRulerGrid(bitmap.Canvas(), width, height);
+        TCanvas canvas(bitmap, text);
+        DrawRulerGrid(&canvas, width, height);
         // Up to 64 rows spread over the bitmap, read from the bottom up: each draws its band from the
         // record.
         const TBitmap& drawn = bitmap;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -61,7 +62,7 @@ TEST_F(App, AFailingHandlerInsideTheLoopIsShownAndTheProgramGoesOn) {
         Form1->OnMouseWheel = [](TObject*, TShiftState, int, TPoint, bool&) {
             throw Exception("Wheel failed");
         };
-        Form1->WindowMouseWheel(TShiftState(), -120, TPoint{10, 10});
+        Form1->WindowMouseWheel(TShiftState(), -120, TPoint{10, 10}, 0);
         Form1->WindowCloseRequested();
     };
     EXPECT_EQ(RunWinMain(), 0);
@@ -166,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { throw EOutOfResources("No room."); },
                        {{"ruledchart", "No room."}}},
         HandlerFailure{"Abort", [] { Abort(); }, {}},
+        HandlerFailure{"OutOfMemory", [] { throw std::bad_alloc(); }, {{"ruledchart", "Out of memory."}}},
         HandlerFailure{"NotAnException", [] { throw 42; }, {{"ruledchart", ""}}},
         HandlerFailure{"StandardException", [] { throw std::runtime_error("lost"); }, {{"ruledchart", ""}}}),
     [](const ::testing::TestParamInfo<HandlerFailure>& info) { return std::string(info.param.name); });

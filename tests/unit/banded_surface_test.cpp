@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BandedSurface.h"
-#include "FakeBackend.h"
+#include "FakeTextRasterizer.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
@@ -51,7 +51,13 @@ protected:
         BandedSurface::SetBudget(static_cast<std::size_t>(bands) * kBand * static_cast<std::size_t>(width));
     }
 
-    FakeApplication app;  // the window system's glyphs for text
+    // Draws the ruler grid on the whole bitmap.
+    void DrawChart(TBitmap& bitmap) {
+        TCanvas canvas(bitmap, text_);
+        DrawRulerGrid(&canvas, bitmap.Width(), bitmap.Height());
+    }
+
+    FakeTextRasterizer text_;
 
 private:
     TBitmap::Allocator previous_;
@@ -66,6 +72,8 @@ void ReadEveryRow(const TBitmap& bitmap) {
 // A reproducible mix of every kind of drawing call, many of them reaching past the bitmap's edges.
 // `between` runs before each call.
 void DrawMix(TBitmap& bitmap, unsigned seed, int calls, const std::function<void()>& between) {
+    FakeTextRasterizer text;
+    TCanvas canvasOnBitmap(bitmap, text);
     std::mt19937 rng(seed);
     const int w = bitmap.Width();
     const int h = bitmap.Height();
@@ -74,7 +82,7 @@ void DrawMix(TBitmap& bitmap, unsigned seed, int calls, const std::function<void
     auto y = [&] { return pick(0, 9) == 0 ? pick(-1000000, 1000000) : pick(-h / 2 - 3, h + h / 2 + 3); };
     const TColor colors[] = {clBlack, clRed, clGray, RGB(0, 0, 255), clSilver, RGB(1, 2, 3)};
     const TPenStyle styles[] = {psSolid, psDot, psDash, psDashDot, psDashDotDot, psClear};
-    TCanvas* canvas = bitmap.Canvas();
+    TCanvas* canvas = &canvasOnBitmap;
     for (int i = 0; i < calls; ++i) {
         between();
         canvas->Pen()->SetColor(colors[pick(0, 5)]);
@@ -190,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LazyBitmapSizes,
 TEST_F(LazyBitmap, DrawsOnlyTheBandsThatAreRead) {
     constexpr int w = 831, h = 150 * kBand;
     TBitmap bitmap(w, h);
-    DrawRulerGrid(bitmap.Canvas(), w, h);
+    DrawChart(bitmap);
     EXPECT_EQ(bitmap.Surface().MaterialisedBytes(), 0u);
     (void)static_cast<const TBitmap&>(bitmap).ScanLine(h - 1);
     EXPECT_EQ(bitmap.Surface().MaterialisedBytes(), static_cast<std::size_t>(kBand) * w);
@@ -200,10 +208,10 @@ TEST_F(LazyBitmap, TheChartReadBackToFrontMatchesTheChartDrawnAtOnce) {
     constexpr int w = 831, h = 40 * kBand + 17;
     TBitmap expected(w, h);
     ReadEveryRow(expected);
-    DrawRulerGrid(expected.Canvas(), w, h);
+    DrawChart(expected);
     LimitTo(4, w);
     TBitmap lazy(w, h);
-    DrawRulerGrid(lazy.Canvas(), w, h);
+    DrawChart(lazy);
     for (int y = h - 1; y >= 0; --y)
         ASSERT_EQ(std::memcmp(static_cast<const TBitmap&>(lazy).ScanLine(y),
                               static_cast<const TBitmap&>(expected).ScanLine(y), w),

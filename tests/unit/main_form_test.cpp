@@ -104,6 +104,18 @@ TEST_F(MainForm, PropertiesComeFromTheDescription) {
     }
 }
 
+// CreateForm points Form1 at the form before it is built; the program's handlers reach the form
+// through Form1, so none may run until it is built. Building binds them without calling them and makes
+// no window that could deliver an event: the first handler runs when the form is shown.
+TEST_F(MainForm, BuildingCallsNoHandlerAndMakesNoWindow) {
+    EXPECT_TRUE(app.backend.created.empty());
+    EXPECT_TRUE(app.backend.focusTargets.empty());
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(Form1->Image1->Bitmap(), nullptr) << "FormShow ran while the form was being built";
+    Form1->Show();
+    EXPECT_NE(Form1->Image1->Bitmap(), nullptr) << "FormShow did not run when the form was shown";
+}
+
 TEST_F(MainForm, ShowMakesOneWindowPerWindowedControlParentsFirst) {
     Form1->Show();
     const std::vector<TWinControl*>& created = app.backend.created;
@@ -143,6 +155,27 @@ TEST_F(MainForm, TabOrderStartsAtThePageControlAndActivationFocusesIt) {
     EXPECT_EQ(app.backend.focusTargets.back(), Form1->DBGrid1);
     EXPECT_TRUE(Form1->DBGrid1->InputMethodActive())
         << "the grid's input method is on while it has the focus";
+}
+
+// Tab walks the tab stops depth first in tab order and wraps around; Shift+Tab walks back. The chart's
+// scroll box comes after the grid, as Panel1's tab order has it.
+TEST_F(MainForm, TabMovesFromThePageControlToTheGridToTheChartAndAround) {
+    ShowAndActivate();
+    const struct {
+        bool forward;
+        TWinControl* focused;
+    } steps[] = {
+        {true, Form1->DBGrid1},     {true, Form1->ScrollBox1}, {true, Form1->PageControl1},
+        {false, Form1->ScrollBox1}, {false, Form1->DBGrid1},   {false, Form1->PageControl1},
+        {false, Form1->ScrollBox1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.forward ? "Tab" : "Shift+Tab") + " to " + step.focused->Name());
+        Form1->SelectNext(step.forward);
+        EXPECT_EQ(Form1->ActiveControl(), step.focused);
+        ASSERT_FALSE(app.backend.focusTargets.empty());
+        EXPECT_EQ(app.backend.focusTargets.back(), step.focused) << "the window system's focus moved along";
+    }
 }
 
 struct ResizeCase {

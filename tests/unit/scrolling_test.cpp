@@ -73,6 +73,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{"EndScroll", 800, SB_ENDSCROLL, 800}),
     [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
 
+struct KeyCase {
+    const char* name;
+    int start;
+    WPARAM key;
+    int expected;
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScrollKeys : public Scrolling, public ::testing::WithParamInterface<KeyCase> {};
+
+// The keys a focused scroll box reacts to make the same moves as the matching scroll requests: a line
+// of 8 px, a page of the box's 476 px inside, either end, always within [0, 15000 - 476].
+TEST_P(ScrollKeys, MoveThePositionLikeTheScrollRequests) {
+    const KeyCase& c = GetParam();
+    StartAt(c.start);
+    EXPECT_EQ(SendMessage(box->Handle(), WM_KEYDOWN, c.key, 0), 0);
+    EXPECT_EQ(box->VertPosition(), c.expected);
+    const auto scrolls = app.backend.ScrollsOf(*box);
+    if (c.expected == c.start) {
+        EXPECT_TRUE(scrolls.empty());
+    } else {
+        ASSERT_EQ(scrolls.size(), 1u);
+        EXPECT_EQ(scrolls[0].dy, c.start - c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ScrollKeys,
+    ::testing::Values(KeyCase{"Down", 800, VK_DOWN, 808}, KeyCase{"Up", 800, VK_UP, 792},
+                      KeyCase{"PageDown", 800, VK_NEXT, 800 + 476},
+                      KeyCase{"PageUp", 800, VK_PRIOR, 800 - 476}, KeyCase{"Home", 800, VK_HOME, 0},
+                      KeyCase{"End", 800, VK_END, kMax}, KeyCase{"UpAtTheTop", 0, VK_UP, 0},
+                      KeyCase{"UpNearTheTop", 5, VK_UP, 0}, KeyCase{"PageUpNearTheTop", 100, VK_PRIOR, 0},
+                      KeyCase{"HomeAtTheTop", 0, VK_HOME, 0}, KeyCase{"DownAtTheBottom", kMax, VK_DOWN, kMax},
+                      KeyCase{"DownNearTheBottom", kMax - 3, VK_DOWN, kMax},
+                      KeyCase{"PageDownNearTheBottom", kMax - 100, VK_NEXT, kMax},
+                      KeyCase{"EndAtTheBottom", kMax, VK_END, kMax},
+                      KeyCase{"LeftDoesNothing", 800, VK_LEFT, 800},
+                      KeyCase{"TabDoesNothingHere", 800, VK_TAB, 800}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Scrolling, MessagesToNoWindowReturnZeroAndDoNothing) {
     StartAt(800);
     for (const HWND nowhere : {static_cast<HWND>(nullptr), reinterpret_cast<HWND>(std::uintptr_t{0x3})}) {
@@ -132,7 +173,7 @@ TEST_P(WheelRouting, ReachesTheFormsHandlerUnlessTheGridHasTheFocus) {
     const RoutingCase& c = GetParam();
     c.focus();
     StartAt(800);
-    Form1->WindowMouseWheel(TShiftState(), -120, TPoint{400, 300});
+    Form1->WindowMouseWheel(TShiftState(), -120, TPoint{400, 300}, 0);
     EXPECT_EQ(box->VertPosition(), 800 + c.move);
     EXPECT_EQ(app.backend.ScrollsOf(*box).size(), c.move == 0 ? 0u : 1u);
 }
@@ -153,10 +194,10 @@ TEST_F(Scrolling, EventWithoutVerticalMovementCallsNothing) {
     int calls = 0;
     Form1->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { ++calls; };
     StartAt(800);
-    Form1->WindowMouseWheel(TShiftState(), 0, TPoint{400, 300});
+    Form1->WindowMouseWheel(TShiftState(), 0, TPoint{400, 300}, 0);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(box->VertPosition(), 800);
-    Form1->WindowMouseWheel(TShiftState(), -120, TPoint{400, 300});
+    Form1->WindowMouseWheel(TShiftState(), -120, TPoint{400, 300}, 0);
     EXPECT_EQ(calls, 1);
 }
 

@@ -79,12 +79,23 @@ void MainWindowTest::ScrollChart(int code) {
     SendMessage(Form1->ScrollBox1->Handle(), WM_VSCROLL, code, 0);
 }
 
-void MainWindowTest::Wheel(QWidget* target, QPoint angleDelta, Qt::ScrollPhase phase) {
+namespace {
+// The wheel events' clock, in milliseconds.
+quint64 wheelClock = 1000;
+}  // namespace
+
+void MainWindowTest::Wheel(QWidget* target, QPoint angleDelta, Qt::ScrollPhase phase, int gapMs) {
     const QPoint local = target->rect().center();
     QWheelEvent event(local, target->mapToGlobal(local), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
                       phase, false);
+    wheelClock += static_cast<quint64>(gapMs);
+    event.setTimestamp(wheelClock);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(target, &event);
+}
+
+void MainWindowTest::WheelPause() {
+    wheelClock += TWheelNotches::PauseMs + 1;
 }
 
 QImage MainWindowTest::ExpectedChart() {

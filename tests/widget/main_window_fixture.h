@@ -52,8 +52,11 @@ protected:
     static void ScrollChart(int code);
 
     // Delivers a wheel event to `target`, under the pointer at its centre, the way Qt delivers input
-    // from the window system.
-    static void Wheel(QWidget* target, QPoint angleDelta, Qt::ScrollPhase phase = Qt::NoScrollPhase);
+    // from the window system. Its time stamp is `gapMs` after the previous wheel event's.
+    static void Wheel(QWidget* target, QPoint angleDelta, Qt::ScrollPhase phase = Qt::NoScrollPhase,
+                      int gapMs = 10);
+    // Lets the wheel rest long enough that the next wheel event starts afresh, without a part-notch.
+    static void WheelPause();
 
     // What the chart's bitmap holds for the viewport at the current scroll position, as RGB.
     static QImage ExpectedChart();

@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <string>
+#include <vector>
 
 #include "QtControlWidget.h"
 #include "QtFormWindow.h"
@@ -36,7 +37,7 @@ std::string Describe(QPoint delta, Qt::ScrollPhase phase) {
 }
 }  // namespace
 
-TEST_F(MainWindowTest, EachVerticalWheelEventScrollsTheChartOneLineUnlessTheGridHasTheFocus) {
+TEST_F(MainWindowTest, EachWholeNotchScrollsTheChartOneLineUnlessTheGridHasTheFocus) {
     const struct {
         const char* name;
         QWidget* widget;
@@ -49,8 +50,10 @@ TEST_F(MainWindowTest, EachVerticalWheelEventScrollsTheChartOneLineUnlessTheGrid
     const struct {
         const char* name;
         TWinControl* control;
-    } focuses[] = {{"page control", Form1->PageControl1}, {"grid", Form1->DBGrid1}};
-    // The move with the page control focused; a focused grid takes every wheel event itself.
+    } focuses[] = {
+        {"page control", Form1->PageControl1}, {"chart", Form1->ScrollBox1}, {"grid", Form1->DBGrid1}};
+    // The move unless the grid has the focus: a focused grid takes every wheel event itself, the chart's
+    // scroll box none. Each turn starts afresh; a part-notch alone makes no event.
     const struct {
         QPoint angleDelta;
         Qt::ScrollPhase phase;
@@ -58,7 +61,7 @@ TEST_F(MainWindowTest, EachVerticalWheelEventScrollsTheChartOneLineUnlessTheGrid
     } turns[] = {
         {{0, -120}, Qt::NoScrollPhase, +8}, {{0, 120}, Qt::NoScrollPhase, -8},
         {{0, -360}, Qt::NoScrollPhase, +8}, {{0, 360}, Qt::NoScrollPhase, -8},
-        {{0, -1}, Qt::NoScrollPhase, +8},   {{0, 1}, Qt::NoScrollPhase, -8},
+        {{0, -1}, Qt::NoScrollPhase, 0},    {{0, 1}, Qt::NoScrollPhase, 0},
         {{120, 0}, Qt::NoScrollPhase, 0},   {{-120, 0}, Qt::NoScrollPhase, 0},
         {{0, 0}, Qt::ScrollBegin, 0},       {{0, 0}, Qt::ScrollEnd, 0},
     };
@@ -72,8 +75,9 @@ TEST_F(MainWindowTest, EachVerticalWheelEventScrollsTheChartOneLineUnlessTheGrid
                 ScrollChartTo(800);
                 ASSERT_EQ(Form1->ScrollBox1->VertPosition(), 800);
                 WheelSpy spy(Window());
+                WheelPause();
                 Wheel(target.widget, turn.angleDelta, turn.phase);
-                const int expected = 800 + (focus.control == Form1->PageControl1 ? turn.move : 0);
+                const int expected = 800 + (focus.control == Form1->DBGrid1 ? 0 : turn.move);
                 EXPECT_EQ(Form1->ScrollBox1->VertPosition(), expected);
                 EXPECT_EQ(ChartBar()->value(), expected);
                 EXPECT_EQ(spy.count, 0) << "a widget saw the wheel event itself";
@@ -99,5 +103,45 @@ TEST_F(MainWindowTest, WheelStopsAtEitherEndOfTheChart) {
         Wheel(ChartViewport(), {0, c.angleDeltaY});
         EXPECT_EQ(Form1->ScrollBox1->VertPosition(), c.to);
         EXPECT_EQ(ChartBar()->value(), c.to);
+    }
+}
+
+// What Qt reports of a touchpad or a high-resolution wheel reaches the form with its time stamps and
+// gesture phases: the slices of a notch add up to one line, and a gesture's end or a pause drops a
+// part-notch.
+TEST_F(MainWindowTest, SlicedNotchesScrollOneLinePerWholeNotch) {
+    struct Report {
+        int angleDeltaY;
+        Qt::ScrollPhase phase = Qt::NoScrollPhase;
+        int gapMs = 10;
+    };
+    const auto repeat = [](int count, Report report) { return std::vector<Report>(count, report); };
+    std::vector<Report> touchpad = {{0, Qt::ScrollBegin}};
+    for (const Report& r : repeat(8, {-15, Qt::ScrollUpdate}))
+        touchpad.push_back(r);
+    touchpad.push_back({0, Qt::ScrollEnd});
+    const int pause = static_cast<int>(TWheelNotches::PauseMs) + 1;
+    const struct {
+        const char* name;
+        std::vector<Report> reports;
+        int move;
+    } cases[] = {
+        {"a touchpad's gesture of 8 x -15", touchpad, +8},
+        {"a high-resolution wheel's notch of 4 x -30", repeat(4, {-30}), +8},
+        {"4 x +30", repeat(4, {30}), -8},
+        {"-100, gesture end, -20",
+         {{-100, Qt::ScrollUpdate}, {0, Qt::ScrollEnd}, {-20, Qt::ScrollUpdate}},
+         0},
+        {"-90, pause, -90", {{-90}, {-90, Qt::NoScrollPhase, pause}}, 0},
+        {"-90, -90", {{-90}, {-90}}, +8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollChartTo(800);
+        WheelPause();
+        for (const Report& r : c.reports)
+            Wheel(ChartViewport(), {0, r.angleDeltaY}, r.phase, r.gapMs);
+        EXPECT_EQ(Form1->ScrollBox1->VertPosition(), 800 + c.move);
+        EXPECT_EQ(ChartBar()->value(), 800 + c.move);
     }
 }

@@ -1,0 +1,29 @@
+# Shared settings of the Wine scripts in this folder (sourced, not run).  Wine runs here only as the
+# host that runs and tests our own Windows build.
+
+# Debian's /usr/bin/wine wrapper warns about the missing 32-bit Wine on every start; the 64-bit
+# loader itself is all a 64-bit build needs.
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko: without these overrides a fresh prefix asks, in a dialog, to download them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINELOADER=$WINE
+
+wine_env_set_prefix() {
+  mkdir -p "$1"
+  WINEPREFIX=$(cd "$1" && pwd)
+  export WINEPREFIX
+}
+
+# The persistent wineserver started by `wine-session start` for the current prefix, when it still runs.
+wine_env_server_running() {
+  local pid
+  pid=$(cat "$WINEPREFIX.server-pid" 2>/dev/null) || return 1
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null &&
+    [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == *wineserver* ]]
+}
