@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "HugePagePixelMemory.h"
+#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         }
     // Cold, the surface comes from the allocator the program's start-up installs; warm, from the heap
     // (the library's default), recycled between iterations: what is left is clearing and drawing.
-    std::optional<HugePagePixelMemory> pixelMemory;
+    std::optional<SystemPixelMemory> pixelMemory;
     if (!warm) {
         pixelMemory.emplace();
         mallopt(M_MMAP_THRESHOLD, 1 << 20);

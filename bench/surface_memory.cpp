@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FirstFrame.h"
-#include "HugePagePixelMemory.h"
+#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
         DrawRulerGrid(&canvas, 64, 64);
     }
     // The surface comes from the allocator the program's start-up installs, counted on its way.
-    systemAllocator = HugePagePixelMemory::Allocator();
+    systemAllocator = SystemPixelMemory::Allocator();
     const TBitmap::Allocator previous = TBitmap::SetAllocator({&CountingAllocate, &CountingRelease});
     const long before = PeakRssKib();
     {

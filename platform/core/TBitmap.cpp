@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "BandedSurface.h"
 #include "Exception.h"
 
 namespace {
@@ -64,10 +65,26 @@ TBitmap::TBitmap(int width, int height) {
         throw EOutOfResources("Out of memory: cannot create a bitmap of " + SizeText(width, height) +
                               " pixels");
     release_ = pixelAllocator.release;
+    try {
+        surface_ = std::make_unique<BandedSurface>(pixels_, width, height, pixelAllocator.discard);
+    } catch (...) {
+        // No destructor runs for a bitmap whose constructor fails: the pixels go back here.
+        release_(pixels_, bytes_);
+        throw;
+    }
 }
 
 TBitmap::~TBitmap() {
+    surface_.reset();
     release_(pixels_, bytes_);
+}
+
+std::uint8_t* TBitmap::ScanLine(int y) {
+    return surface_->WritableRow(y);
+}
+
+const std::uint8_t* TBitmap::ScanLine(int y) const {
+    return surface_->Row(y);
 }
 
 std::uint8_t TBitmap::ColorIndex(TColor color) {

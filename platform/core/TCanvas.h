@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "ITextRasterizer.h"
+#include "RasterOp.h"
 #include "TBrush.h"
 #include "TFont.h"
 #include "TObject.h"
@@ -40,11 +43,10 @@ public:
     int TextHeight(const String& text);
 
 private:
-    const TGlyph& Glyph(char32_t codePoint);
+    const std::shared_ptr<const TGlyph>& Glyph(char32_t codePoint);
     const TTextMetric& Metrics();
     void RefreshFontCache();
     void DrawLine(TPoint from, TPoint to);
-    void FillClipped(TRect rect, std::uint8_t index);
 
     TBitmap& bitmap_;
     ITextRasterizer& text_;
@@ -55,5 +57,7 @@ private:
 
     bool fontCacheValid_ = false;
     TTextMetric metrics_;
-    std::unordered_map<char32_t, TGlyph> glyphs_;
+    // Shared with the bitmap's record of drawn text, which may outlive a font change.
+    std::unordered_map<char32_t, std::shared_ptr<const TGlyph>> glyphs_;
+    std::vector<GlyphPlacement> placements_;  // scratch for TextOut
 };

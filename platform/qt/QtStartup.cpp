@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "HugePagePixelMemory.h"
 #include "QtApplicationScope.h"
+#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "QtDisplayCheck.h"
 #include "TApplication.h"
@@ -40,7 +40,7 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
 
     int exitCode = 0;
     {
-        const HugePagePixelMemory pixelMemory;
+        const SystemPixelMemory pixelMemory;
         QtBackend backend;
         SetBackend(&backend);
         Application = new TApplication(nullptr);
