@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
+#include "TCanvas.h"
 
 namespace {
 void BM_Floor_AllocateAndClear(benchmark::State& state) {
@@ -31,7 +34,8 @@ void BM_Render(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     for (auto _ : state) {
         TBitmap bitmap(width, height);
-        DrawRulerGrid(bitmap.Canvas(), width, height);
+        TCanvas canvas(bitmap, Backend());
+        DrawRulerGrid(&canvas, width, height);
         benchmark::DoNotOptimize(bitmap.ScanLine(0));
         benchmark::ClobberMemory();
     }
@@ -59,11 +63,11 @@ int main(int argc, char** argv) {
             --argc;
             break;
         }
-    if (warm) {
-        // Both from the heap, recycled between iterations: what is left is clearing and drawing.
-        TBitmap::SetAllocator({[](std::size_t bytes) { return std::calloc(bytes, 1); },
-                               [](void* pixels, std::size_t) { std::free(pixels); }});
-    } else {
+    // Cold, the surface comes from the allocator the program's start-up installs; warm, from the heap
+    // (the library's default), recycled between iterations: what is left is clearing and drawing.
+    std::optional<SystemPixelMemory> pixelMemory;
+    if (!warm) {
+        pixelMemory.emplace();
         mallopt(M_MMAP_THRESHOLD, 1 << 20);
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -4,8 +4,9 @@
     run_benchmarks.py --build BUILD_DIR [--runs N]
 
 Render and surface memory come from render_bench and surface_memory; start-up alternates the program
-(ending after its first frame) with the floor program on a private Xvfb; wheel latency is measured
-offscreen by wheel_bench. Nothing here passes or fails: targets are shown, not asserted.
+(ending after its first frame), the floor program and the program with a chart ten times taller on a
+private Xvfb, where the resident memory after paging each chart down and back is also taken; wheel and
+jump latencies are measured offscreen by wheel_bench. Nothing here passes or fails: targets are shown, not asserted.
 """
 
 import argparse
@@ -21,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402  (the e2e tests' Xvfb helper)
 
 SIZES = [(831, 15000), (1662, 30000), (831, 150000)]
+TALL = 150000  # the benchmark-only form: the chart ten times taller than designed
 
 
 def run(cmd, env=None, timeout=600):
@@ -51,34 +53,56 @@ def surface_memory(build):
     return memory
 
 
-def first_frame(exe, env):
+def first_frame(cmd, env):
     start = time.monotonic_ns()
-    out = run([exe], env=env, timeout=60).split()
+    out = run(cmd, env=env, timeout=120).split()
     frame_ns = int(out[out.index("first-frame-ns") + 1])
     return (frame_ns - start) / 1e6, int(out[out.index("vmhwm-kib") + 1])
 
 
-def startup(build, runs):
+def start_up_programs(build):
+    """The programs started side by side: the program at design size, the floor, the taller chart."""
     program = os.path.join(build, "bench", "ruledchart_firstframe")
-    floor = os.path.join(build, "bench", "floor_app")
-    times = {"program": [], "floor": []}
-    rss = {"program": [], "floor": []}
+    return {"program": [program], "floor": [os.path.join(build, "bench", "floor_app")],
+            "tall": [program, "--height", str(TALL)]}
+
+
+def startup(build, runs):
+    """Median time to the first frame (ms) and median peak RSS (KiB) of each program, runs alternated."""
+    programs = start_up_programs(build)
+    times = {name: [] for name in programs}
+    rss = {name: [] for name in programs}
     with tempfile.TemporaryDirectory() as artifacts, harness.Xvfb(artifacts) as xvfb:
         env = xvfb.env()
-        first_frame(floor, env)  # warm the font and plugin caches for both
+        first_frame(programs["floor"], env)  # warm the font and plugin caches for all
         for _ in range(runs):
-            for name, exe in (("program", program), ("floor", floor)):
-                ms, kib = first_frame(exe, env)
+            for name, cmd in programs.items():
+                ms, kib = first_frame(cmd, env)
                 times[name].append(ms)
                 rss[name].append(kib)
     return ({k: statistics.median(v) for k, v in times.items()},
             {k: statistics.median(v) for k, v in rss.items()})
 
 
+def scrolled_rss(build, runs=3):
+    """Median resident memory (KiB) of each program after paging its chart top to bottom and back."""
+    resident = {}
+    with tempfile.TemporaryDirectory() as artifacts, harness.Xvfb(artifacts) as xvfb:
+        env = xvfb.env()
+        for name, cmd in start_up_programs(build).items():
+            samples = []
+            for _ in range(runs):
+                out = run(cmd + ["--scroll-through"], env=env, timeout=600).split()
+                samples.append(int(out[out.index("scrolled-rss-kib") + 1]))
+            resident[name] = statistics.median(samples)
+    return resident
+
+
 def wheel(build):
+    """Every "name value" pair wheel_bench prints, in microseconds."""
     fields = run([os.path.join(build, "bench", "wheel_bench")],
-                 env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).split()
-    return float(fields[fields.index("wheel-median-us") + 1]), float(fields[fields.index("floor-median-us") + 1])
+                 env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=1200).split()
+    return {fields[i]: float(fields[i + 1]) for i in range(0, len(fields), 2)}
 
 
 def main():
@@ -118,15 +142,34 @@ def main():
 
     times, rss = startup(opts.build, opts.runs)
     row(f"start-up to first frame (median of {opts.runs})", times["program"], times["floor"], "ms",
-        "<= 1.25x floor", times["program"] <= 1.25 * times["floor"])
-    surface = 831 * 15000
-    allowed = rss["floor"] * 1024 + 1.2 * surface
-    rows.append(("start-up peak RSS", f"{rss['program'] / 1024:.1f} MiB", f"{rss['floor'] / 1024:.1f} MiB",
-                 f"+{(rss['program'] - rss['floor']) / 1024:.1f} MiB", "<= floor + 1.2 x surface (+14.3 MiB)",
-                 "yes" if rss["program"] * 1024 <= allowed else "NO"))
+        "<= 1.05x floor", times["program"] <= 1.05 * times["floor"])
+    mb = lambda kib: kib * 1024 / 1e6  # noqa: E731
+    rows.append(("start-up peak RSS", f"{mb(rss['program']):.1f} MB", f"{mb(rss['floor']):.1f} MB",
+                 f"+{mb(rss['program'] - rss['floor']):.1f} MB", "<= floor + 2 MB",
+                 "yes" if mb(rss["program"] - rss["floor"]) <= 2 else "NO"))
+    row(f"start-up, chart 831x{TALL} (median of {opts.runs})", times["tall"], times["program"], "ms",
+        "<= 1.05x design size", times["tall"] <= 1.05 * times["program"])
+    rows.append((f"start-up peak RSS, chart 831x{TALL}", f"{mb(rss['tall']):.1f} MB",
+                 f"{mb(rss['program']):.1f} MB (design size)", f"+{mb(rss['tall'] - rss['program']):.1f} MB",
+                 "<= design size + 1 MB", "yes" if mb(rss["tall"] - rss["program"]) <= 1 else "NO"))
 
-    w_us, w_floor = wheel(opts.build)
-    row("wheel event to repainted frame (median of 1000)", w_us / 1000, w_floor / 1000, "ms", "< 1 ms", w_us < 1000)
+    resident = scrolled_rss(opts.build)
+    for name, label in (("program", "RSS after paging the chart down and back"),
+                        ("tall", f"  the same, chart 831x{TALL}")):
+        grown = mb(resident[name] - resident["floor"])
+        rows.append((label, f"{mb(resident[name]):.1f} MB", f"{mb(resident['floor']):.1f} MB",
+                     f"+{grown:.1f} MB", "<= floor + 4 MB", "yes" if grown <= 4 else "NO"))
+
+    w = wheel(opts.build)
+    row("wheel event to repainted frame (median of 1000)", w["wheel-median-us"] / 1000,
+        w["floor-median-us"] / 1000, "ms", "< 1 ms", w["wheel-median-us"] < 1000)
+    row("  the same, every frame on rows never shown before", w["wheel-fresh-median-us"] / 1000,
+        w["floor-fresh-median-us"] / 1000, "ms", "<= 1.1x floor",
+        w["wheel-fresh-median-us"] <= 1.1 * w["floor-fresh-median-us"])
+    row("jump to the bottom to repainted frame", w["jump-us"] / 1000, w["floor-jump-us"] / 1000, "ms", "< 2 ms",
+        w["jump-us"] < 2000)
+    row(f"  the same, chart 831x{TALL}", w["jump-tall-us"] / 1000, w["floor-jump-us"] / 1000, "ms", "< 2 ms",
+        w["jump-tall-us"] < 2000)
 
     headers = ("measure", "value", "floor", "ratio", "target", "met")
     widths = [max(len(str(x[i])) for x in rows + [headers]) for i in range(len(headers))]

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "FirstFrame.h"
+#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
+#include "TCanvas.h"
 
 namespace {
 // Counts what bitmaps ask for, and passes every request on to the allocator in use.
@@ -42,16 +44,20 @@ int main(int argc, char* argv[]) {
     {
         // Glyphs and fonts are loaded once before measuring, so only the surface counts.
         TBitmap warmup(64, 64);
-        DrawRulerGrid(warmup.Canvas(), 64, 64);
+        TCanvas canvas(warmup, backend);
+        DrawRulerGrid(&canvas, 64, 64);
     }
-    systemAllocator = TBitmap::SetAllocator({&CountingAllocate, &CountingRelease});
+    // The surface comes from the allocator the program's start-up installs, counted on its way.
+    systemAllocator = SystemPixelMemory::Allocator();
+    const TBitmap::Allocator previous = TBitmap::SetAllocator({&CountingAllocate, &CountingRelease});
     const long before = PeakRssKib();
     {
         TBitmap bitmap(width, height);
-        DrawRulerGrid(bitmap.Canvas(), width, height);
+        TCanvas canvas(bitmap, backend);
+        DrawRulerGrid(&canvas, width, height);
     }
     const long after = PeakRssKib();
-    TBitmap::SetAllocator(systemAllocator);
+    TBitmap::SetAllocator(previous);
     std::printf("width %d height %d pixels %lld surface-bytes %zu peak-growth-bytes %lld\n", width, height,
                 static_cast<long long>(width) * height, surfaceBytes, (after - before) * 1024LL);
     SetBackend(nullptr);

@@ -7,7 +7,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 file(WRITE "${OUTPUT}"
 "// Generated from ${INPUT}; do not edit.
 #include <string_view>
-#include \"TReader.h\"
+#include \"FormResources.h\"
 
 namespace {
 const unsigned char kText[] = {${bytes} 0};

@@ -22,10 +22,24 @@ public:
     using Exception::Exception;
 };
 
-// A form description that cannot be read: syntax, unknown names, missing fields.
+// A form description that cannot be read: syntax, unknown names, missing fields. The reader raises
+// it with the place in the description (its message then starts "SOURCE, line N: "); code the reader
+// calls, such as a property's setter, raises it without one, and the reader adds the property's place.
 class EReadError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EReadError(String fault) : Exception(std::move(fault)) {}
+    EReadError(String sourceName, int line, const String& fault)
+        : Exception(sourceName + ", line " + IntToStr(line) + ": " + fault),
+          source_(std::move(sourceName)),
+          line_(line) {}
+
+    bool HasLocation() const { return line_ > 0; }
+    const String& SourceName() const { return source_; }
+    int Line() const { return line_; }  // 0 when it has no location
+
+private:
+    String source_;
+    int line_ = 0;
 };
 
 // Memory or window-system resources ran out (a surface too large to allocate, a full palette).

@@ -4,34 +4,17 @@
 // The core owns this interface; a back end (Qt, or a test double) implements it and is installed with
 // SetBackend() before any window is made.
 
-#include <cstdint>
-#include <vector>
-
+#include "ITextRasterizer.h"
 #include "SysUtils.h"
-#include "TFont.h"
 #include "Types.h"
 
 class TWinControl;
 
-struct TTextMetric {
-    int Height = 0;  // ascent + descent
-    int Ascent = 0;
-};
-
-// One character rendered without antialiasing: Mask holds Width x Height coverage bytes (0 or 1),
-// placed at (OriginX, OriginY) relative to the top-left of the character's text cell.
-struct TGlyph {
-    int Advance = 0;
-    int OriginX = 0;
-    int OriginY = 0;
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint8_t> Mask;
-};
-
-class IBackend {
+// Text and screen metrics come from the ITextRasterizer part: the back end is the rasteriser of every
+// canvas the library makes for its controls.
+class IBackend : public ITextRasterizer {
 public:
-    virtual ~IBackend() = default;
+    ~IBackend() override = default;
 
     // Native windows, one per windowed control. The parent's window exists before a child's.
     virtual void CreateWindow(TWinControl& control) = 0;
@@ -51,10 +34,6 @@ public:
     // The message loop.
     virtual void RunMessageLoop() = 0;
     virtual void QuitMessageLoop() = 0;
-
-    // Text and screen.
-    virtual TTextMetric TextMetrics(const TFontDesc& font) = 0;
-    virtual TGlyph RasterizeGlyph(const TFontDesc& font, char32_t codePoint) = 0;
 
     // A modal error box with an OK button and an error icon.
     virtual void ShowErrorBox(const String& title, const String& message) = 0;

@@ -1,10 +1,10 @@
 #include "StandardControls.h"
 
+#include "ClassRegistry.h"
 #include "TDBGrid.h"
 #include "TImage.h"
 #include "TPageControl.h"
 #include "TPanel.h"
-#include "TReader.h"
 #include "TScrollBox.h"
 #include "TTabSheet.h"
 

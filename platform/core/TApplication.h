@@ -81,6 +81,11 @@ String TitleFromExecutable(const String& path, const String& separators);
 template <class TFormClass>
 void TApplication::CreateForm(TFormClass*& reference) {
     void* storage = ::operator new(sizeof(TFormClass));
+    // The reference points at storage in which no form has been built yet. It must be set now, because
+    // code run while the form is being built may take its address (as the program's own variable),
+    // but nothing may use the form through it until the constructor has returned: building a form
+    // reads its description and binds its handlers without calling any of them, and makes no window,
+    // so no event of the window system can reach the program before then.
     reference = static_cast<TFormClass*>(storage);
     TFormClass* instance = nullptr;
     try {

@@ -2,60 +2,24 @@
 
 #include <algorithm>
 #include <cstdint>
-
-#include "Exception.h"
-#include "TCanvas.h"
-
 #include <cstdlib>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "BandedSurface.h"
+#include "Exception.h"
 
 namespace {
-#if defined(__linux__)
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// Large surfaces come straight from the system, aligned to huge pages and marked for them: the first
-// write then faults in 2 MB at a time instead of 4 KB, which is most of the cost of a fresh surface.
-// Fresh anonymous memory is zeroed, and zero is white.
-void* AllocateSystemPixels(std::size_t bytes) {
-    if (bytes < 2 * kHugePage)
-        return std::calloc(bytes, 1);
-    const std::size_t span = bytes + kHugePage;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const auto base = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (base + kHugePage - 1) & ~(kHugePage - 1);
-    // Keep exactly [aligned, aligned + bytes): the rest goes back at once.
-    if (aligned > base)
-        munmap(mapped, aligned - base);
-    const std::uintptr_t end = (aligned + bytes + 4095) & ~std::uintptr_t{4095};
-    if (base + span > end)
-        munmap(reinterpret_cast<void*>(end), base + span - end);
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
-}
-
-void ReleaseSystemPixels(void* pixels, std::size_t bytes) {
-    if (bytes < 2 * kHugePage) {
-        std::free(pixels);
-    } else {
-        munmap(pixels, bytes);
-    }
-}
-#else
-void* AllocateSystemPixels(std::size_t bytes) {
+// The portable default: zeroed heap memory, and zero is white. A platform with a better source of
+// large zeroed memory installs its own allocator at start-up.
+void* AllocateHeapPixels(std::size_t bytes) {
     return std::calloc(bytes, 1);
 }
-void ReleaseSystemPixels(void* pixels, std::size_t) {
+
+void ReleaseHeapPixels(void* pixels, std::size_t) {
     std::free(pixels);
 }
-#endif
 
-const TBitmap::Allocator kSystemAllocator{&AllocateSystemPixels, &ReleaseSystemPixels};
-TBitmap::Allocator pixelAllocator = kSystemAllocator;
+const TBitmap::Allocator kHeapAllocator{&AllocateHeapPixels, &ReleaseHeapPixels};
+TBitmap::Allocator pixelAllocator = kHeapAllocator;
 std::size_t maxBytes = std::size_t{1} << 30;
 
 String SizeText(int width, int height) {
@@ -66,7 +30,7 @@ String SizeText(int width, int height) {
 TBitmap::Allocator TBitmap::SetAllocator(Allocator allocator) {
     const Allocator previous = pixelAllocator;
     pixelAllocator =
-        allocator.allocate != nullptr && allocator.release != nullptr ? allocator : kSystemAllocator;
+        allocator.allocate != nullptr && allocator.release != nullptr ? allocator : kHeapAllocator;
     return previous;
 }
 
@@ -101,11 +65,26 @@ TBitmap::TBitmap(int width, int height) {
         throw EOutOfResources("Out of memory: cannot create a bitmap of " + SizeText(width, height) +
                               " pixels");
     release_ = pixelAllocator.release;
+    try {
+        surface_ = std::make_unique<BandedSurface>(pixels_, width, height, pixelAllocator.discard);
+    } catch (...) {
+        // No destructor runs for a bitmap whose constructor fails: the pixels go back here.
+        release_(pixels_, bytes_);
+        throw;
+    }
 }
 
 TBitmap::~TBitmap() {
-    canvas_.reset();
+    surface_.reset();
     release_(pixels_, bytes_);
+}
+
+std::uint8_t* TBitmap::ScanLine(int y) {
+    return surface_->WritableRow(y);
+}
+
+const std::uint8_t* TBitmap::ScanLine(int y) const {
+    return surface_->Row(y);
 }
 
 std::uint8_t TBitmap::ColorIndex(TColor color) {
@@ -117,12 +96,6 @@ std::uint8_t TBitmap::ColorIndex(TColor color) {
         throw EOutOfResources("The bitmap's palette is full: it holds at most 256 colours");
     palette_[static_cast<std::size_t>(paletteSize_)] = rgb;
     return static_cast<std::uint8_t>(paletteSize_++);
-}
-
-TCanvas* TBitmap::Canvas() {
-    if (!canvas_)
-        canvas_ = std::make_unique<TCanvas>(*this);
-    return canvas_.get();
 }
 
 void TBitmap::Changed(const TRect& area) {

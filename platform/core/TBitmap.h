@@ -9,7 +9,7 @@
 #include "TPersistent.h"
 #include "Types.h"
 
-class TCanvas;
+class BandedSurface;
 
 // A bitmap of palette indices, one byte per pixel, with a palette of up to 256 colours that grows as
 // colours are drawn. Index 0 is white, so a new bitmap is white without touching its memory.
@@ -32,8 +32,10 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::uint8_t* ScanLine(int y) { return pixels_ + static_cast<std::size_t>(y) * width_; }
-    const std::uint8_t* ScanLine(int y) const { return pixels_ + static_cast<std::size_t>(y) * width_; }
+    // Row y as drawing so far has left it: the first read of a band of rows draws that band (see
+    // BandedSurface). A row's address never changes. Rows taken for writing are never given back.
+    std::uint8_t* ScanLine(int y);
+    const std::uint8_t* ScanLine(int y) const;
 
     int PaletteSize() const { return paletteSize_; }
     TColor PaletteColor(int index) const { return palette_[static_cast<std::size_t>(index)]; }
@@ -42,18 +44,23 @@ public:
 
     TColor Pixel(int x, int y) const { return palette_[ScanLine(y)[x]]; }
 
-    // The canvas that draws on this bitmap, made on first use.
-    TCanvas* Canvas();
+    // The pixels with the record of what has been drawn on them; canvases draw through it.
+    BandedSurface& Surface() { return *surface_; }
 
     // Reported after each drawing operation with the area it may have changed.
     std::function<void(const TRect&)> OnChange;
     void Changed(const TRect& area);
 
     // Where pixel memory comes from: `allocate` returns `bytes` of zeroed memory or null, `release`
-    // gives it back. Replaceable for fault tests; null functions restore the default.
+    // gives it back. `discard`, when there is one, gives back the memory of the whole pages inside part
+    // of an allocation, whose contents become unspecified, so that bands of rows not looked at for a
+    // while cost no memory. The default is the C heap; a platform installs its own at start-up, and
+    // fault tests install one that fails. Null functions restore the default. A bitmap keeps the
+    // `release` and `discard` of the allocator that made it. Returns the allocator in use before.
     struct Allocator {
         void* (*allocate)(std::size_t bytes) = nullptr;
         void (*release)(void* pixels, std::size_t bytes) = nullptr;
+        void (*discard)(void* pixels, std::size_t bytes) = nullptr;
     };
     static Allocator SetAllocator(Allocator allocator);
 
@@ -65,5 +72,5 @@ private:
     void (*release_)(void*, std::size_t) = nullptr;
     std::array<TColor, 256> palette_{};
     int paletteSize_ = 1;
-    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<BandedSurface> surface_;
 };

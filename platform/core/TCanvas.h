@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
-#include "IBackend.h"
+#include "ITextRasterizer.h"
+#include "RasterOp.h"
 #include "TBrush.h"
 #include "TFont.h"
 #include "TObject.h"
@@ -17,10 +20,11 @@ class TBitmap;
 //   the gaps with the brush colour, as does an opaque background.
 // - TextOut puts the text cell's top-left at the point, over a box of the brush colour as wide as the
 //   text's advance and as tall as the font's height, and leaves the pen at the end of the text.
-// Everything is clipped to the bitmap.
+// Everything is clipped to the bitmap. Text comes from the rasteriser the canvas is made with; the
+// bitmap and the rasteriser must outlive the canvas.
 class TCanvas : public TObject {
 public:
-    explicit TCanvas(TBitmap& bitmap);
+    TCanvas(TBitmap& bitmap, ITextRasterizer& text);
     ~TCanvas() override;
 
     String ClassName() const override { return "TCanvas"; }
@@ -39,13 +43,13 @@ public:
     int TextHeight(const String& text);
 
 private:
-    const TGlyph& Glyph(char32_t codePoint);
+    const std::shared_ptr<const TGlyph>& Glyph(char32_t codePoint);
     const TTextMetric& Metrics();
     void RefreshFontCache();
     void DrawLine(TPoint from, TPoint to);
-    void FillClipped(TRect rect, std::uint8_t index);
 
     TBitmap& bitmap_;
+    ITextRasterizer& text_;
     TPen pen_;
     TBrush brush_;
     TFont font_;
@@ -53,5 +57,7 @@ private:
 
     bool fontCacheValid_ = false;
     TTextMetric metrics_;
-    std::unordered_map<char32_t, TGlyph> glyphs_;
+    // Shared with the bitmap's record of drawn text, which may outlive a font change.
+    std::unordered_map<char32_t, std::shared_ptr<const TGlyph>> glyphs_;
+    std::vector<GlyphPlacement> placements_;  // scratch for TextOut
 };

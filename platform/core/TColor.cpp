@@ -1,5 +1,25 @@
 #include "TColor.h"
 
+#include <utility>
+
+#include "TPropertyValue.h"
+
+namespace {
+const std::pair<const char*, TColor> kColorIdents[] = {
+    {"clBlack", clBlack},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clWhite", clWhite},
+    {"clRed", clRed},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clBtnText", clBtnText},
+    {"clBtnHighlight", clBtnHighlight},
+};
+}  // namespace
+
 TColor ColorToRGB(TColor color) {
     if (color >= 0)
         return color;
@@ -19,4 +39,12 @@ TColor ColorToRGB(TColor color) {
         default:
             return clBlack;
     }
+}
+
+TColor IdentToColor(const String& ident) {
+    return IdentToValue(TIdentTable<TColor>(kColorIdents), ident, "colour");
+}
+
+TColor ColorFromProperty(const TPropertyValue& value) {
+    return value.kind == TPropertyValue::Kind::Integer ? value.AsInteger() : IdentToColor(value.AsIdent());
 }

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "SysUtils.h"
+
+struct TPropertyValue;
+
 using TColor = std::int32_t;
 
 constexpr TColor RGB(int r, int g, int b) {
@@ -37,3 +41,9 @@ constexpr TColor clBtnHighlight = SystemColor(20);
 
 // Resolves a system colour to its plain value; plain colours pass through.
 TColor ColorToRGB(TColor color);
+
+// Resolves a colour identifier of a form description (clBlack, clWindowText, ...); raises EReadError
+// for an unknown one.
+TColor IdentToColor(const String& ident);
+// A colour property's value as a description writes it: a number, or a colour identifier.
+TColor ColorFromProperty(const TPropertyValue& value);

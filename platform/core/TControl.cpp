@@ -142,8 +142,7 @@ bool TControl::SetProperty(const String& name, const TPropertyValue& value, TRea
     } else if (name == "Caption") {
         SetCaption(value.AsString());
     } else if (name == "Color") {
-        SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger()
-                                                             : IdentToColor(value.AsIdent()));
+        SetColor(ColorFromProperty(value));
     } else if (name == "ParentFont") {
         SetParentFont(value.AsBoolean());
     } else if (name == "Align") {

@@ -53,32 +53,42 @@ void TCustomForm::ScaleToScreen() {
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
-    TWinControl* previous = activeControl_;
-    activeControl_ = control;
-    if (previous != control) {
-        if (previous != nullptr)
-            previous->FocusChanged(false);
-        if (control != nullptr)
-            control->FocusChanged(true);
-    }
+    ChangeActiveControl(control);
     if (control != nullptr && control->HandleAllocated() && Visible())
         Backend().SetFocus(*control);
 }
 
+void TCustomForm::ChangeActiveControl(TWinControl* control) {
+    TWinControl* previous = activeControl_;
+    if (previous == control)
+        return;
+    activeControl_ = control;
+    if (previous != nullptr)
+        previous->FocusChanged(false);
+    if (control != nullptr)
+        control->FocusChanged(true);
+}
+
 TWinControl* TCustomForm::FindFirstTabStop() const {
-    // Depth-first in tab order: a container's tab stops come before its next sibling's.
-    std::function<TWinControl*(const TWinControl*)> visit = [&](const TWinControl* parent) -> TWinControl* {
+    const std::vector<TWinControl*> stops = TabStops();
+    return stops.empty() ? nullptr : stops.front();
+}
+
+std::vector<TWinControl*> TCustomForm::TabStops() const {
+    // Depth-first in tab order: a container comes before its own tab stops, and they come before its
+    // next sibling's.
+    std::vector<TWinControl*> stops;
+    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
         for (TWinControl* child : parent->TabList()) {
             if (!child->Visible())
                 continue;
             if (child->TabStop())
-                return child;
-            if (TWinControl* inner = visit(child))
-                return inner;
+                stops.push_back(child);
+            collect(child);
         }
-        return nullptr;
     };
-    return visit(this);
+    collect(this);
+    return stops;
 }
 
 void TCustomForm::Show() {
@@ -114,14 +124,9 @@ void TCustomForm::WindowActivated() {
 }
 
 void TCustomForm::WindowFocusedControl(TWinControl* control) {
-    if (control == activeControl_ || control == this)
-        return;
-    TWinControl* previous = activeControl_;
-    activeControl_ = control;
-    if (previous != nullptr)
-        previous->FocusChanged(false);
-    if (control != nullptr)
-        control->FocusChanged(true);
+    // The window system has already moved its focus; only the form's record of it follows.
+    if (control != this)
+        ChangeActiveControl(control);
 }
 
 void TCustomForm::WindowCloseRequested() {
@@ -160,17 +165,7 @@ void TCustomForm::WindowMouseWheel(TShiftState shift, int wheelDelta, TPoint mou
 }
 
 void TCustomForm::SelectNext(bool forward) {
-    std::vector<TWinControl*> stops;
-    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
-        for (TWinControl* child : parent->TabList()) {
-            if (!child->Visible())
-                continue;
-            if (child->TabStop())
-                stops.push_back(child);
-            collect(child);
-        }
-    };
-    collect(this);
+    const std::vector<TWinControl*> stops = TabStops();
     if (stops.empty())
         return;
     const auto at = std::find(stops.begin(), stops.end(), activeControl_);

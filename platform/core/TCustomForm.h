@@ -79,6 +79,10 @@ protected:
 
 private:
     void ScaleToScreen();
+    // The visible tab stops in tab order.
+    std::vector<TWinControl*> TabStops() const;
+    // Records the focused control and tells the one losing and the one gaining the focus.
+    void ChangeActiveControl(TWinControl* control);
 
     TWinControl* activeControl_ = nullptr;
     int pixelsPerInch_ = 96;

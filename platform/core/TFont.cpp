@@ -8,20 +8,6 @@
 #include "TPropertyValue.h"
 
 namespace {
-const std::pair<const char*, TColor> kColorIdents[] = {
-    {"clBlack", clBlack},
-    {"clGray", clGray},
-    {"clSilver", clSilver},
-    {"clWhite", clWhite},
-    {"clRed", clRed},
-    {"clWindow", clWindow},
-    {"clWindowText", clWindowText},
-    {"clBtnFace", clBtnFace},
-    {"clBtnShadow", clBtnShadow},
-    {"clBtnText", clBtnText},
-    {"clBtnHighlight", clBtnHighlight},
-};
-
 const std::pair<const char*, int> kStyleIdents[] = {
     {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
 
@@ -30,10 +16,6 @@ const std::pair<const char*, int> kCharsetIdents[] = {{"ANSI_CHARSET", 0},
                                                       {"SYMBOL_CHARSET", 2},
                                                       {"HANGEUL_CHARSET", 129}};
 }  // namespace
-
-TColor IdentToColor(const String& ident) {
-    return IdentToValue(TIdentTable<TColor>(kColorIdents), ident, "colour");
-}
 
 void TFont::SetCharset(int charset) {
     charset_ = charset;
@@ -62,7 +44,6 @@ void TFont::Assign(const TFont& source) {
     height_ = source.height_;
     name_ = source.name_;
     style_ = source.style_;
-    pixelsPerInch_ = source.pixelsPerInch_;
     Changed();
 }
 
@@ -85,8 +66,7 @@ bool TFont::SetProperty(const String& name, const TPropertyValue& value, TReader
         return true;
     }
     if (name == "Color") {
-        SetColor(value.kind == TPropertyValue::Kind::Integer ? value.AsInteger()
-                                                             : IdentToColor(value.AsIdent()));
+        SetColor(ColorFromProperty(value));
         return true;
     }
     if (name == "Height") {

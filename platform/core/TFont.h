@@ -28,16 +28,17 @@ public:
     int Height() const { return height_; }
     const String& Name() const { return name_; }
     int Style() const { return style_; }
-    int PixelsPerInch() const { return pixelsPerInch_; }
-    int Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
+    // Sizes in points convert to pixels at the design resolution; scaling to the screen works on
+    // pixel heights (see TCustomForm).
+    static constexpr int PixelsPerInch = 96;
+    int Size() const { return -MulDiv(height_, 72, PixelsPerInch); }
 
     void SetCharset(int charset);
     void SetColor(TColor color);
     void SetHeight(int height);
     void SetName(const String& name);
     void SetStyle(int style);
-    void SetSize(int points) { SetHeight(-MulDiv(points, pixelsPerInch_, 72)); }
-    void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi > 0 ? ppi : 96; }
+    void SetSize(int points) { SetHeight(-MulDiv(points, PixelsPerInch, 72)); }
 
     void Assign(const TFont& source);
     TFontDesc Desc() const;
@@ -55,8 +56,4 @@ private:
     int height_ = -11;
     String name_ = "MS Sans Serif";
     int style_ = 0;
-    int pixelsPerInch_ = 96;
 };
-
-// Resolves a colour identifier of a form description (clBlack, clWindowText, ...).
-TColor IdentToColor(const String& ident);

@@ -1,5 +1,6 @@
 #include "TImage.h"
 
+#include "IBackend.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
 #include "TWinControl.h"
@@ -9,12 +10,14 @@ TImage::TImage(TComponent* owner) : TControl(owner) {}
 TImage::~TImage() = default;
 
 TCanvas* TImage::Canvas() {
-    if (!bitmap_) {
-        bitmap_ = std::make_unique<TBitmap>(Width(), Height());
+    if (!canvas_) {
+        auto bitmap = std::make_unique<TBitmap>(Width(), Height());
+        canvas_ = std::make_unique<TCanvas>(*bitmap, Backend());
+        bitmap_ = std::move(bitmap);
         bitmap_->OnChange = [this](const TRect& area) { PictureChanged(area); };
         Invalidate();
     }
-    return bitmap_->Canvas();
+    return canvas_.get();
 }
 
 void TImage::PictureChanged(const TRect& area) {

@@ -8,7 +8,8 @@ class TBitmap;
 class TCanvas;
 
 // A picture in its parent's client area, painted by the parent. Its canvas draws on a bitmap made
-// at the control's size on the first request; the bitmap keeps that size afterwards.
+// at the control's size on the first request, with the window system's text; the bitmap keeps that
+// size afterwards.
 class TImage : public TControl {
 public:
     explicit TImage(TComponent* owner);
@@ -24,4 +25,5 @@ private:
     void PictureChanged(const TRect& area);
 
     std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<TCanvas> canvas_;  // draws on bitmap_, so it goes first
 };

@@ -24,10 +24,6 @@ std::vector<String> TPublishedTable::UnboundFields() const {
     return names;
 }
 
-bool TPublishedTable::HasMethod(const String& name) const {
-    return NotifyMethod(name) != nullptr || MouseWheelMethod(name) != nullptr;
-}
-
 const TNotifyEvent* TPublishedTable::NotifyMethod(const String& name) const {
     for (const auto& m : notifyMethods_)
         if (m.name == name)

@@ -44,7 +44,6 @@ public:
     bool BindField(const String& name, TComponent* component);
     std::vector<String> UnboundFields() const;
 
-    bool HasMethod(const String& name) const;
     const TNotifyEvent* NotifyMethod(const String& name) const;
     const TMouseWheelEvent* MouseWheelMethod(const String& name) const;
 

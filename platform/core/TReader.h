@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "Events.h"
 #include "SysUtils.h"
+#include "TFixupList.h"
+#include "TFormLexer.h"
 #include "TPropertyValue.h"
 
 class TComponent;
@@ -24,11 +24,10 @@ class TPublishedTable;
 //     end
 //   end
 //
-// Every fault raises EReadError naming the line; nothing is skipped.
+// Every fault raises EReadError carrying the source and the line; nothing is skipped.
 class TReader {
 public:
     TReader(std::string_view text, String sourceName, TPublishedTable& published);
-    ~TReader();
 
     // Reads the whole description into `root`, whose class must be the one the description names.
     void ReadRoot(TComponent& root);
@@ -44,46 +43,20 @@ public:
     static void NotifyLoaded(TComponent& root);
 
 private:
-    struct Token;
-    struct Fixup;
-
     void ReadObject(TComponent& root, TComponent* container, int depth);
+    TComponent* CreateChild(TComponent& root, TComponent& container, const String& name,
+                            const String& className, int line);
     void ReadProperty(TComponent& component);
     TPropertyValue ReadValue();
+    std::vector<String> ReadSet();
     String ReadString();
-    void ResolveFixups(TComponent& root);
     void CheckFields();
 
-    void Next();
-    bool PeekIdent(std::string_view word) const;
-    String ExpectIdent(const char* what);
-    void Expect(char symbol);
-    [[noreturn]] void Fail(const String& message) const;
-    [[noreturn]] void FailAt(int line, const String& message) const;
-
-    std::string_view text_;
-    String source_;
+    TFormLexer lexer_;
     TPublishedTable& published_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
     int propertyLine_ = 1;
-    std::unique_ptr<Token> token_;
-    std::vector<Fixup> fixups_;
+    TFixupList fixups_;
 };
 
 // Builds `root` from the description registered under `className`.
 void ReadComponentResource(TComponent& root, const String& className, TPublishedTable& published);
-
-// Descriptions are registered under their form's class name; registering again replaces the text.
-void RegisterFormResource(const String& className, std::string_view text);
-std::string_view FindFormResource(const String& className);
-
-// Component classes a description may name.
-using TComponentFactory = TComponent* (*)(TComponent* owner);
-void RegisterClass(const String& className, TComponentFactory factory);
-TComponentFactory FindClass(const String& className);
-
-template <class T>
-void RegisterClass(const String& className) {
-    RegisterClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
-}

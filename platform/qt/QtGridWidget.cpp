@@ -54,7 +54,6 @@ QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
 
 void QtGridWidget::UpdateState() {
     QtControlWidget::UpdateState();
-    setFocusProxy(table_);
     const TDBGridOptions options = grid_.Options();
     table_->setFont(font());
     table_->horizontalHeader()->setFont(ToQFont(grid_.TitleFont()->Desc()));
@@ -62,7 +61,6 @@ void QtGridWidget::UpdateState() {
     table_->verticalHeader()->setVisible((options & dgIndicator) != 0);
     table_->setShowGrid((options & (dgColLines | dgRowLines)) != 0);
     table_->setTabKeyNavigation((options & dgTabs) != 0);
-    table_->setProperty("imeName", ToQString(grid_.ImeName()));
     table_->verticalHeader()->viewport()->update();  // the indicator follows the focus
 }
 

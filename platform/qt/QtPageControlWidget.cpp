@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include "QtConvert.h"
+#include "QtEdge.h"
 #include "QtGuard.h"
 #include "TPageControl.h"
 #include "TTabSheet.h"
@@ -54,10 +55,5 @@ void QtPageControlWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const TRect page = pageControl_.AlignRect();
     const QRect frame(0, page.Top - 2, width(), std::max(0, height() - page.Top + 2));
-    painter.setPen(ToQColor(clBtnHighlight));
-    painter.drawLine(frame.topLeft(), frame.topRight());
-    painter.drawLine(frame.topLeft(), frame.bottomLeft());
-    painter.setPen(ToQColor(clBtnShadow));
-    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
-    painter.drawLine(frame.topRight(), frame.bottomRight());
+    DrawEdge(painter, frame, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "QtConvert.h"
+#include "QtEdge.h"
 #include "TPanel.h"
 
 QtPanelWidget::QtPanelWidget(TPanel& panel, QWidget* parent)
@@ -19,12 +20,5 @@ void QtPanelWidget::paintEvent(QPaintEvent* event) {
     const bool raised = panel_.BevelOuter() == bvRaised;
     const QColor light = ToQColor(clBtnHighlight);
     const QColor dark = ToQColor(clBtnShadow);
-    const int r = width() - 1;
-    const int b = height() - 1;
-    painter.setPen(raised ? light : dark);
-    painter.drawLine(0, 0, r, 0);
-    painter.drawLine(0, 0, 0, b);
-    painter.setPen(raised ? dark : light);
-    painter.drawLine(0, b, r, b);
-    painter.drawLine(r, 0, r, b);
+    DrawEdge(painter, rect(), raised ? light : dark, raised ? dark : light);
 }

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "QtConvert.h"
+#include "QtEdge.h"
 #include "QtGuard.h"
 #include "TScrollBox.h"
 
@@ -62,20 +63,12 @@ void QtScrollBoxWidget::ScrollContents(int dx, int dy) {
 }
 
 void QtScrollBoxWidget::paintEvent(QPaintEvent*) {
-    // The sunken border; the viewport and the bar cover the rest.
+    // The sunken border, two edges deep, the inner one dark at the top and left only; the viewport
+    // and the bar cover the rest.
     QPainter painter(this);
-    const int r = width() - 1;
-    const int b = height() - 1;
     painter.fillRect(rect(), ToQColor(box_.Color()));
-    painter.setPen(ToQColor(clBtnShadow));
-    painter.drawLine(0, 0, r, 0);
-    painter.drawLine(0, 0, 0, b);
-    painter.setPen(ToQColor(clBtnHighlight));
-    painter.drawLine(0, b, r, b);
-    painter.drawLine(r, 0, r, b);
-    painter.setPen(ToQColor(clBlack));
-    painter.drawLine(1, 1, r - 1, 1);
-    painter.drawLine(1, 1, 1, b - 1);
+    DrawEdge(painter, rect(), ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
+    DrawEdge(painter, rect().adjusted(1, 1, -1, -1), ToQColor(clBlack), QColor());
     if (box_.Focused())
         PaintFocusFrame(painter);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "QtApplicationScope.h"
+#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "QtDisplayCheck.h"
 #include "TApplication.h"
@@ -39,6 +40,7 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
 
     int exitCode = 0;
     {
+        const SystemPixelMemory pixelMemory;
         QtBackend backend;
         SetBackend(&backend);
         Application = new TApplication(nullptr);

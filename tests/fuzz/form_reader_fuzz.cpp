@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "FakeBackend.h"
+#include "FormResources.h"
 #include "Main.h"
-#include "TReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Application->CreateForm(Form1);
     } catch (const EReadError& error) {
-        if (error.Message().find("line ") == std::string::npos)
+        if (!error.HasLocation() || error.Message().find(", line ") == std::string::npos)
             std::abort();  // every fault names its line
         if (Form1 != nullptr)
             std::abort();  // a form that failed to build is not left behind

@@ -2,16 +2,19 @@
 // replay onto a bitmap of that size draws them or fails with EOutOfResources. No undefined behaviour,
 // no runaway allocation.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <variant>
 
+#include "BandedSurface.h"
 #include "Exception.h"
-#include "FakeBackend.h"
+#include "FakeTextRasterizer.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
+#include "TCanvas.h"
 #include "ruler_grid.h"
 
 namespace {
@@ -75,10 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Its replay, as the main window does it. Bitmaps are capped low here to keep runs quick.
     static const std::size_t previousCap = TBitmap::SetMaxBytes(std::size_t{64} << 20);
     (void)previousCap;
-    FakeApplication application;
+    // Little room for drawn bands, so that reading rows back gives bands back and draws them again.
+    static const std::size_t previousBudget = BandedSurface::SetBudget(std::size_t{256} << 10);
+    (void)previousBudget;
+    FakeTextRasterizer text;
     try {
         TBitmap bitmap(width, height);
-        DrawRulerGrid(bitmap.Canvas(), width, height);
+        TCanvas canvas(bitmap, text);
+        DrawRulerGrid(&canvas, width, height);
+        // Up to 64 rows spread over the bitmap, read from the bottom up: each draws its band from the
+        // record.
+        const TBitmap& drawn = bitmap;
+        for (int y = height - 1; y >= 0; y -= std::max(1, height / 64))
+            (void)drawn.ScanLine(y);
     } catch (const EOutOfResources&) {
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "FakeTextRasterizer.h"
 #include "TApplication.h"
 #include "TWinControl.h"
 
@@ -67,14 +68,7 @@ TTextMetric FakeBackend::TextMetrics(const TFontDesc&) {
 }
 
 TGlyph FakeBackend::RasterizeGlyph(const TFontDesc&, char32_t) {
-    TGlyph glyph;
-    glyph.Advance = GlyphAdvance;
-    glyph.Width = GlyphWidth;
-    glyph.Height = GlyphHeight;
-    glyph.Mask.assign(static_cast<std::size_t>(GlyphWidth * GlyphHeight), 0);
-    for (int row = InkTop; row <= InkBottom; ++row)
-        glyph.Mask[static_cast<std::size_t>(row * GlyphWidth + InkColumn)] = 1;
-    return glyph;
+    return FakeTextRasterizer::Glyph();
 }
 
 void FakeBackend::ShowErrorBox(const String& title, const String& message) {

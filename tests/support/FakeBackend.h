@@ -1,8 +1,8 @@
 #pragma once
 
 // A window system without a display, for tests. It keeps a record of everything the class library
-// asks of it and answers text questions with fixed metrics and one predictable glyph, so that the
-// pixels of drawn text can be worked out by hand.
+// asks of it and answers text questions as FakeTextRasterizer does: fixed metrics and one
+// predictable glyph.
 
 #include <functional>
 #include <map>
@@ -31,15 +31,6 @@ public:
         String message;
         friend bool operator==(const ErrorBox&, const ErrorBox&) = default;
     };
-
-    // Every character: 6 px advance, a 6 x 13 cell at the text position, ink only in column 1 from
-    // row 2 to row 10 inclusive.
-    static constexpr int GlyphAdvance = 6;
-    static constexpr int GlyphWidth = 6;
-    static constexpr int GlyphHeight = 13;
-    static constexpr int InkColumn = 1;
-    static constexpr int InkTop = 2;
-    static constexpr int InkBottom = 10;
 
     // Settings; change them before the code under test asks.
     int textHeight = 13;

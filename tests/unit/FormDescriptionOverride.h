@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TReader.h"
+#include "FormResources.h"
 
 class FormDescriptionOverride {
 public:

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "Exception.h"
-#include "FakeBackend.h"
+#include "FakeTextRasterizer.h"
+#include "IBackend.h"
 #include "NoPixelMemory.h"
 #include "Picture.h"
 #include "TBitmap.h"
@@ -18,16 +19,18 @@
 namespace {
 
 // Paints the whole bitmap silver and leaves the brush white again.
-void PaintBackground(TBitmap& bitmap) {
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Brush()->SetColor(clSilver);
-    canvas->FillRect({0, 0, bitmap.Width(), bitmap.Height()});
-    canvas->Brush()->SetColor(clWhite);
+void PaintBackground(TCanvas& canvas, const TBitmap& bitmap) {
+    canvas.Brush()->SetColor(clSilver);
+    canvas.FillRect({0, 0, bitmap.Width(), bitmap.Height()});
+    canvas.Brush()->SetColor(clWhite);
 }
 
+// A canvas draws with the rasteriser it is given; no window system is installed here.
 class Canvas : public ::testing::Test {
 protected:
-    FakeApplication app;  // text needs the window system's glyphs
+    void SetUp() override { ASSERT_FALSE(HasBackend()); }
+
+    FakeTextRasterizer text;
 };
 
 struct LineCase {
@@ -45,14 +48,14 @@ class CanvasLines : public Canvas, public ::testing::WithParamInterface<LineCase
 TEST_P(CanvasLines, DrawsUpToButNotIncludingTheEndPoint) {
     const LineCase& c = GetParam();
     TBitmap bitmap(c.width, c.height);
-    PaintBackground(bitmap);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Pen()->SetColor(c.color);
-    canvas->Pen()->SetStyle(c.style);
-    canvas->MoveTo(c.from.X, c.from.Y);
-    canvas->LineTo(c.to.X, c.to.Y);
+    TCanvas canvas(bitmap, text);
+    PaintBackground(canvas, bitmap);
+    canvas.Pen()->SetColor(c.color);
+    canvas.Pen()->SetStyle(c.style);
+    canvas.MoveTo(c.from.X, c.from.Y);
+    canvas.LineTo(c.to.X, c.to.Y);
     EXPECT_EQ(PictureOf(bitmap), c.expected);
-    EXPECT_EQ(canvas->PenPos(), c.to);
+    EXPECT_EQ(canvas.PenPos(), c.to);
 }
 
 // A dotted pen is on at a line's first pixel, then off, on, ...; the off pixels take the (white)
@@ -112,15 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Canvas, ALaterRowOverwritesAGuideWhereTheyCross) {
     TBitmap bitmap(6, 5);
-    PaintBackground(bitmap);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Pen()->SetStyle(psDot);
-    canvas->Pen()->SetColor(clGray);
-    canvas->MoveTo(3, 0);
-    canvas->LineTo(3, 5);
-    canvas->Pen()->SetColor(clBlack);
-    canvas->MoveTo(0, 2);
-    canvas->LineTo(6, 2);
+    TCanvas canvas(bitmap, text);
+    PaintBackground(canvas, bitmap);
+    canvas.Pen()->SetStyle(psDot);
+    canvas.Pen()->SetColor(clGray);
+    canvas.MoveTo(3, 0);
+    canvas.LineTo(3, 5);
+    canvas.Pen()->SetColor(clBlack);
+    canvas.MoveTo(0, 2);
+    canvas.LineTo(6, 2);
     // The guide was on at (3, 2); the row's gap there is painted over it.
     EXPECT_EQ(PictureOf(bitmap), (Picture{"SSSGSS", "SSSWSS", "KWKWKW", "SSSWSS", "SSSGSS"}));
 }
@@ -129,14 +132,14 @@ TEST_F(Canvas, ALaterRowOverwritesAGuideWhereTheyCross) {
 // glyph's ink (column 1, rows 2 to 10 of its cell) in the font colour.
 TEST_F(Canvas, TextOutPaintsAnOpaqueBoxThatBreaksLinesAndInksTheGlyphs) {
     TBitmap bitmap(16, 16);
-    PaintBackground(bitmap);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Pen()->SetColor(clGray);
-    canvas->Pen()->SetStyle(psDot);
-    canvas->MoveTo(0, 5);
-    canvas->LineTo(16, 5);
-    canvas->Font()->SetColor(clRed);
-    canvas->TextOut(2, 1, "ab");
+    TCanvas canvas(bitmap, text);
+    PaintBackground(canvas, bitmap);
+    canvas.Pen()->SetColor(clGray);
+    canvas.Pen()->SetStyle(psDot);
+    canvas.MoveTo(0, 5);
+    canvas.LineTo(16, 5);
+    canvas.Font()->SetColor(clRed);
+    canvas.TextOut(2, 1, "ab");
 
     const std::string outside = "SSSSSSSSSSSSSSSS";
     const std::string box = "SSWWWWWWWWWWWWSS";
@@ -144,9 +147,32 @@ TEST_F(Canvas, TextOutPaintsAnOpaqueBoxThatBreaksLinesAndInksTheGlyphs) {
     const std::string inkOnLine = "GWWRWWWWWRWWWWGW";
     EXPECT_EQ(PictureOf(bitmap), (Picture{outside, box, box, ink, ink, inkOnLine, ink, ink, ink, ink, ink,
                                           ink, box, box, outside, outside}));
-    EXPECT_EQ(canvas->PenPos(), (TPoint{14, 1}));
-    EXPECT_EQ(canvas->TextWidth("ab"), 12);
-    EXPECT_EQ(canvas->TextHeight("ab"), 13);
+    EXPECT_EQ(canvas.PenPos(), (TPoint{14, 1}));
+    EXPECT_EQ(canvas.TextWidth("ab"), 12);
+    EXPECT_EQ(canvas.TextHeight("ab"), 13);
+}
+
+// The canvas asks its own rasteriser, for the font it has now, once per character and font: a font
+// change drops what it had, so the next text is measured and drawn in the new font.
+TEST_F(Canvas, TextComesFromItsRasteriserInTheCurrentFont) {
+    TBitmap bitmap(40, 40);
+    TCanvas canvas(bitmap, text);
+    text.textHeight = 17;
+    canvas.TextOut(0, 0, "aba");
+    EXPECT_EQ(canvas.PenPos(), (TPoint{3 * FakeTextRasterizer::GlyphAdvance, 0}));
+    EXPECT_EQ(canvas.TextHeight("a"), 17);
+    const TFontDesc small = canvas.Font()->Desc();
+    ASSERT_EQ(text.glyphsAsked.size(), 2u);
+    EXPECT_EQ(text.glyphsAsked[0], std::make_pair(small, U'a'));
+    EXPECT_EQ(text.glyphsAsked[1], std::make_pair(small, U'b'));
+
+    canvas.Font()->SetHeight(-20);
+    const TFontDesc large = canvas.Font()->Desc();
+    ASSERT_NE(large, small);
+    canvas.TextOut(0, 20, "a");
+    ASSERT_EQ(text.glyphsAsked.size(), 3u);
+    EXPECT_EQ(text.glyphsAsked[2], std::make_pair(large, U'a'));
+    EXPECT_EQ(text.metricsAsked, (std::vector<TFontDesc>{small, large}));
 }
 
 struct TextCase {
@@ -162,9 +188,10 @@ class CanvasTextClipping : public Canvas, public ::testing::WithParamInterface<T
 TEST_P(CanvasTextClipping, ClipsToTheBitmap) {
     const TextCase& c = GetParam();
     TBitmap bitmap(8, 8);
-    PaintBackground(bitmap);
-    bitmap.Canvas()->Font()->SetColor(clRed);
-    bitmap.Canvas()->TextOut(c.at.X, c.at.Y, c.text);
+    TCanvas canvas(bitmap, text);
+    PaintBackground(canvas, bitmap);
+    canvas.Font()->SetColor(clRed);
+    canvas.TextOut(c.at.X, c.at.Y, c.text);
     EXPECT_EQ(PictureOf(bitmap), c.expected);
 }
 
@@ -209,10 +236,11 @@ TEST(Bitmap, PaletteHoldsAtMost256Colours) {
     EXPECT_EQ(bitmap.ColorIndex(RGB(7, 0, 0)), 8) << "known colours are still found";
 
     EXPECT_THROW(bitmap.ColorIndex(RGB(255, 0, 0)), EOutOfResources);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Pen()->SetColor(RGB(0, 255, 0));
-    canvas->MoveTo(0, 0);
-    EXPECT_THROW(canvas->LineTo(4, 0), EOutOfResources);
+    FakeTextRasterizer text;
+    TCanvas canvas(bitmap, text);
+    canvas.Pen()->SetColor(RGB(0, 255, 0));
+    canvas.MoveTo(0, 0);
+    EXPECT_THROW(canvas.LineTo(4, 0), EOutOfResources);
     EXPECT_EQ(bitmap.PaletteSize(), 256);
 }
 

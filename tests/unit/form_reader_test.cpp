@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -16,8 +17,8 @@ class FormReader : public ::testing::Test {
 protected:
     ~FormReader() override { Form1 = nullptr; }
 
-    // Builds the main form from `text`; returns the EReadError's message, empty when it built.
-    std::string BuildFrom(const std::string& text) {
+    // Builds the main form from `text`; returns the EReadError, none when it built.
+    std::optional<EReadError> BuildFrom(const std::string& text) {
         FormDescriptionOverride swap(text);
         try {
             Application->CreateForm(Form1);
@@ -25,9 +26,9 @@ protected:
             EXPECT_EQ(Form1, nullptr);
             EXPECT_EQ(Application->ComponentCount(), 0) << "the half-built form was not freed";
             EXPECT_EQ(Application->MainForm(), nullptr);
-            return e.Message();
+            return e;
         }
-        return "";
+        return std::nullopt;
     }
 
     FakeApplication app;
@@ -45,11 +46,15 @@ class FormReaderFaults : public FormReader, public ::testing::WithParamInterface
 
 TEST_P(FormReaderFaults, RaiseReadErrorNamingLineAndFault) {
     const FaultCase& c = GetParam();
-    const std::string message = BuildFrom(c.text);
-    const std::string prefix = "TForm1 form description, line ";
+    const std::optional<EReadError> error = BuildFrom(c.text);
+    ASSERT_TRUE(error.has_value());
+    const std::string& message = error->Message();
+    EXPECT_EQ(error->SourceName(), "TForm1 form description");
+    const std::string prefix = "TForm1 form description, line " + std::to_string(error->Line()) + ": ";
     ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
     if (c.line > 0) {
-        EXPECT_EQ(message, prefix + std::to_string(c.line) + ": " + c.fault);
+        EXPECT_EQ(error->Line(), c.line);
+        EXPECT_EQ(message, prefix + c.fault);
     } else {
         EXPECT_TRUE(message.size() > c.fault.size() &&
                     message.compare(message.size() - c.fault.size(), c.fault.size(), c.fault) == 0)
@@ -129,8 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormReader, SixtyFourLevelsAreNotTooDeep) {
     // Deep nesting is allowed up to the limit; this fails later only for the missing fields.
-    const std::string message = BuildFrom(NestedPanels(64));
-    EXPECT_NE(message.find("the field PageControl1 has no component"), std::string::npos) << message;
+    const std::optional<EReadError> error = BuildFrom(NestedPanels(64));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->Message().find("the field PageControl1 has no component"), std::string::npos)
+        << error->Message();
 }
 
 TEST_F(FormReader, StringsJoinQuotesCodesAndComments) {
@@ -139,7 +146,8 @@ TEST_F(FormReader, StringsJoinQuotesCodesAndComments) {
     const auto at = text.find(caption);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, caption.size(), "Caption = 'It''s a ' + #70'orm' #49  // the title bar\n  ");
-    EXPECT_EQ(BuildFrom(text), "");
+    const std::optional<EReadError> error = BuildFrom(text);
+    EXPECT_FALSE(error.has_value()) << error->Message();
     ASSERT_NE(Form1, nullptr);
     EXPECT_EQ(Form1->Caption(), "It's a Form1");
 }

@@ -103,6 +103,18 @@ TEST_F(MainForm, PropertiesComeFromTheDescription) {
     }
 }
 
+// CreateForm points Form1 at the form before it is built; the program's handlers reach the form
+// through Form1, so none may run until it is built. Building binds them without calling them and makes
+// no window that could deliver an event: the first handler runs when the form is shown.
+TEST_F(MainForm, BuildingCallsNoHandlerAndMakesNoWindow) {
+    EXPECT_TRUE(app.backend.created.empty());
+    EXPECT_TRUE(app.backend.focusTargets.empty());
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(Form1->Image1->Bitmap(), nullptr) << "FormShow ran while the form was being built";
+    Form1->Show();
+    EXPECT_NE(Form1->Image1->Bitmap(), nullptr) << "FormShow did not run when the form was shown";
+}
+
 TEST_F(MainForm, ShowMakesOneWindowPerWindowedControlParentsFirst) {
     Form1->Show();
     const std::vector<TWinControl*>& created = app.backend.created;

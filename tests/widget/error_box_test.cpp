@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "IBackend.h"
 #include "main_window_fixture.h"
 
 namespace {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "DrawingRecord.h"
+
+// The pixels of a bitmap, drawn band by band only when they are first read. Drawing operations are
+// recorded; a band of rows is drawn (materialised) from the record when a row of it is asked for, so a
+// tall bitmap costs memory and time for the rows that are looked at, not for the rows that are drawn.
+// Every row reads exactly as if each operation had been drawn on the whole bitmap at once, in order.
+//
+// The pixel memory is one block of Width x Height bytes, zeroed, that stays in place: a row's address
+// never changes. Bands read the longest time ago give their memory back through `discard` (when there
+// is one) once the materialised bands exceed the budget, and are drawn again when read again. A band
+// handed out for writing is never given back. When the record grows large beside the pixels it
+// stands for, every band is materialised and later operations are drawn at once.
+class BandedSurface {
+public:
+    static constexpr int kBandShift = 6;  // 64 rows a band
+    static constexpr int kBandRows = 1 << kBandShift;
+
+    // `discard` gives back the memory of whole pages inside a range, whose contents become unspecified;
+    // null when the memory cannot be given back.
+    BandedSurface(std::uint8_t* pixels, int width, int height, void (*discard)(void*, std::size_t));
+
+    void Draw(const LineOp& line, int top, int bottom);
+    void Draw(const FillOp& fill);
+    void DrawText(int y, std::uint8_t ink, std::span<const GlyphPlacement> glyphs);
+
+    // Row y, materialised. A row handed out for writing stays materialised for good, since what is
+    // written to it is not in the record.
+    const std::uint8_t* Row(int y);
+    std::uint8_t* WritableRow(int y);
+
+    // Bytes of pixel memory in materialised bands.
+    std::size_t MaterialisedBytes() const;
+
+    // The memory materialised bands may hold before the least recently read are given back.
+    static std::size_t Budget();
+    static std::size_t SetBudget(std::size_t bytes);
+
+private:
+    enum class State : std::uint8_t { Blank, Materialised, Pinned, Discarded };
+
+    int BandCount() const { return static_cast<int>(states_.size()); }
+    RowWindow Window(int firstBand, int lastBand) const;
+    bool IsMaterialised(int band) const;
+    std::span<std::uint8_t> Bytes(int band) const;
+    void Replay(int band);
+    void Materialise(int band);
+    void MakeRoom();
+    void Recorded(int top, int bottom);
+    void Flatten();
+
+    std::uint8_t* pixels_;
+    int width_;
+    int height_;
+    void (*discard_)(void*, std::size_t);
+    DrawingRecord record_;
+    std::vector<State> states_;
+    std::vector<std::uint64_t> lastRead_;
+    std::uint64_t clock_ = 0;
+    int materialised_ = 0;  // bands that may be given back (not pinned)
+    bool flat_ = false;     // every band pinned, nothing recorded any more
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// The drawing operations a bitmap records and replays, with their colours already resolved to palette
+// indices: what a canvas call leaves on the pixels, and nothing of the canvas's state.
+
+#include <cstdint>
+#include <memory>
+
+#include "TPen.h"
+#include "Types.h"
+
+// A line from `from` up to, not including, `to`, with the canvas's pen rules (see TCanvas).
+struct LineOp {
+    TPoint from;
+    TPoint to;
+    int penWidth = 1;
+    std::uint8_t style = psSolid;  // a TPenStyle, kept in a byte: a record holds many lines
+    std::uint8_t ink = 0;
+    std::uint8_t paper = 0;
+    bool opaqueGaps = false;  // the pattern's gaps take `paper`; otherwise they are left alone
+};
+
+// A rectangle, already inside the bitmap, filled with one palette index.
+struct FillOp {
+    TRect rect;
+    std::uint8_t index = 0;
+};
+
+struct TGlyph;
+
+// One character of a text: its glyph, and where its text cell's left edge lies.
+struct GlyphPlacement {
+    std::shared_ptr<const TGlyph> glyph;
+    long long x = 0;
+};
