@@ -2,6 +2,7 @@
 
 #include "Win32Api.h"
 
+#include "IBackend.h"
 #include "backend_fixture.h"
 
 namespace {
