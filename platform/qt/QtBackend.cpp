@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "CallCore.h"
 #include "QtControlWidget.h"
 #include "QtConvert.h"
 #include "QtFormWindow.h"
 #include "QtGridWidget.h"
-#include "QtGuard.h"
 #include "QtPageControlWidget.h"
 #include "QtPanelWidget.h"
 #include "QtScrollBoxWidget.h"

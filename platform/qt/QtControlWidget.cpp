@@ -4,8 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "CallCore.h"
 #include "QtConvert.h"
-#include "QtGuard.h"
 #include "TBitmap.h"
 #include "TImage.h"
 #include "TWinControl.h"

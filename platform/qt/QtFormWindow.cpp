@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "CallCore.h"
 #include "QtConvert.h"
-#include "QtGuard.h"
 #include "TCustomForm.h"
 
 QtFormWindow::QtFormWindow(TCustomForm& form) : QtControlWidget(form, nullptr), form_(form) {

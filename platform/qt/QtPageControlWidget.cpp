@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QTabBar>
 
+#include "CallCore.h"
 #include "QtConvert.h"
 #include "QtEdge.h"
-#include "QtGuard.h"
 #include "TPageControl.h"
 #include "TTabSheet.h"
 

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "CallCore.h"
 #include "QtConvert.h"
 #include "QtEdge.h"
-#include "QtGuard.h"
 #include "TScrollBox.h"
 
 // The client area: paints the box's graphic children at the scrolled position.

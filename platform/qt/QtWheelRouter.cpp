@@ -3,8 +3,8 @@
 #include <QWheelEvent>
 #include <cstdint>
 
+#include "CallCore.h"
 #include "QtFormWindow.h"
-#include "QtGuard.h"
 #include "TCustomForm.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "CallCore.h"
 #include "Exception.h"
 #include "TCustomForm.h"
 #include "TDBGrid.h"
@@ -14,7 +15,6 @@
 #include "Win32Convert.h"
 #include "Win32FormWindow.h"
 #include "Win32GridWindow.h"
-#include "Win32Guard.h"
 #include "Win32PageControlWindow.h"
 #include "Win32PanelWindow.h"
 #include "Win32ScrollBoxWindow.h"

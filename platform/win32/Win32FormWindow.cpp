@@ -2,9 +2,9 @@
 
 #include "Win32FormWindow.h"
 
+#include "CallCore.h"
 #include "TCustomForm.h"
 #include "Win32Convert.h"
-#include "Win32Guard.h"
 
 Win32FormWindow::Win32FormWindow(Win32Backend& backend, TCustomForm& form)
     : Win32Window(backend, form), form_(form) {}

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "CallCore.h"
 #include "TPageControl.h"
 #include "TTabSheet.h"
 #include "Win32Backend.h"
 #include "Win32Convert.h"
-#include "Win32Guard.h"
 
 Win32PageControlWindow::Win32PageControlWindow(Win32Backend& backend, TPageControl& pageControl)
     : Win32Window(backend, pageControl), pageControl_(pageControl) {}

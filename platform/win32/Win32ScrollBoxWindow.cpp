@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "CallCore.h"
 #include "TScrollBox.h"
 #include "Win32Convert.h"
-#include "Win32Guard.h"
 
 Win32ScrollBoxWindow::Win32ScrollBoxWindow(Win32Backend& backend, TScrollBox& box)
     : Win32Window(backend, box), box_(box) {}

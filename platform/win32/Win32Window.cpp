@@ -2,6 +2,7 @@
 
 #include "Win32Window.h"
 
+#include "CallCore.h"
 #include "Exception.h"
 #include "TApplication.h"
 #include "TBitmap.h"
@@ -11,7 +12,6 @@
 #include "Win32Backend.h"
 #include "Win32BitmapPainter.h"
 #include "Win32Convert.h"
-#include "Win32Guard.h"
 
 const wchar_t* const Win32Window::ClassName = L"RuledChartControl";
 

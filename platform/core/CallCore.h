@@ -1,8 +1,8 @@
 #pragma once
 
-// No exception may cross a window procedure: every call from a window procedure into the class
-// library goes through CallCore, which reports any failure the way the application reports handler
-// failures.
+// Neither Qt nor a window procedure is exception-safe: every call a back end makes from a toolkit
+// callback into the class library goes through CallCore, which reports any failure the way the
+// application reports handler failures, so no exception ever crosses the toolkit.
 
 #include <utility>
 
