@@ -34,19 +34,33 @@ protected:
 struct ScrollCase {
     const char* name;
     int start;
-    WPARAM request;
+    UINT message;
+    WPARAM wParam;
     int expected;
     friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 };
 
+ScrollCase Request(const char* name, int start, WPARAM request, int expected) {
+    return {name, start, WM_VSCROLL, request, expected};
+}
+
+ScrollCase Key(const char* name, int start, WPARAM key, int expected) {
+    return {name, start, WM_KEYDOWN, key, expected};
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ScrollCase>& info) {
+    return info.param.name;
+}
+
 class ScrollMessages : public Scrolling, public ::testing::WithParamInterface<ScrollCase> {};
 
 // A line is 8 px, a page the box's 476 px inside; every request is clamped to [0, 15000 - 476], and a
-// move scrolls the window's contents by the opposite amount.
+// move scrolls the window's contents by the opposite amount. The keys a focused scroll box reacts to
+// make the same moves as the matching scroll requests.
 TEST_P(ScrollMessages, MoveThePositionWithinRange) {
     const ScrollCase& c = GetParam();
     StartAt(c.start);
-    EXPECT_EQ(SendMessage(box->Handle(), WM_VSCROLL, c.request, 0), 0);
+    EXPECT_EQ(SendMessage(box->Handle(), c.message, c.wParam, 0), 0);
     EXPECT_EQ(box->VertPosition(), c.expected);
     const auto scrolls = app.backend.ScrollsOf(*box);
     if (c.expected == c.start) {
@@ -60,59 +74,30 @@ TEST_P(ScrollMessages, MoveThePositionWithinRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ScrollMessages,
-    ::testing::Values(ScrollCase{"LineDown", 0, SB_LINEDOWN, 8}, ScrollCase{"LineUp", 800, SB_LINEUP, 792},
-                      ScrollCase{"LineUpAtTheTop", 0, SB_LINEUP, 0},
-                      ScrollCase{"LineUpNearTheTop", 5, SB_LINEUP, 0},
-                      ScrollCase{"LineDownAtTheBottom", kMax, SB_LINEDOWN, kMax},
-                      ScrollCase{"LineDownNearTheBottom", kMax - 3, SB_LINEDOWN, kMax},
-                      ScrollCase{"PageDown", 0, SB_PAGEDOWN, 476}, ScrollCase{"PageUp", 1000, SB_PAGEUP, 524},
-                      ScrollCase{"ThumbPosition", 0, MakeScrollWParam(SB_THUMBPOSITION, 1234), 1234},
-                      ScrollCase{"ThumbTrack", 1234, MakeScrollWParam(SB_THUMBTRACK, 40), 40},
-                      ScrollCase{"ThumbPastTheEnd", 0, MakeScrollWParam(SB_THUMBTRACK, 20000), kMax},
-                      ScrollCase{"Top", 800, SB_TOP, 0}, ScrollCase{"Bottom", 800, SB_BOTTOM, kMax},
-                      ScrollCase{"EndScroll", 800, SB_ENDSCROLL, 800}),
-    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
-
-struct KeyCase {
-    const char* name;
-    int start;
-    WPARAM key;
-    int expected;
-    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class ScrollKeys : public Scrolling, public ::testing::WithParamInterface<KeyCase> {};
-
-// The keys a focused scroll box reacts to make the same moves as the matching scroll requests: a line
-// of 8 px, a page of the box's 476 px inside, either end, always within [0, 15000 - 476].
-TEST_P(ScrollKeys, MoveThePositionLikeTheScrollRequests) {
-    const KeyCase& c = GetParam();
-    StartAt(c.start);
-    EXPECT_EQ(SendMessage(box->Handle(), WM_KEYDOWN, c.key, 0), 0);
-    EXPECT_EQ(box->VertPosition(), c.expected);
-    const auto scrolls = app.backend.ScrollsOf(*box);
-    if (c.expected == c.start) {
-        EXPECT_TRUE(scrolls.empty());
-    } else {
-        ASSERT_EQ(scrolls.size(), 1u);
-        EXPECT_EQ(scrolls[0].dy, c.start - c.expected);
-    }
-}
+    ::testing::Values(Request("LineDown", 0, SB_LINEDOWN, 8), Request("LineUp", 800, SB_LINEUP, 792),
+                      Request("LineUpAtTheTop", 0, SB_LINEUP, 0),
+                      Request("LineUpNearTheTop", 5, SB_LINEUP, 0),
+                      Request("LineDownAtTheBottom", kMax, SB_LINEDOWN, kMax),
+                      Request("LineDownNearTheBottom", kMax - 3, SB_LINEDOWN, kMax),
+                      Request("PageDown", 0, SB_PAGEDOWN, 476), Request("PageUp", 1000, SB_PAGEUP, 524),
+                      Request("ThumbPosition", 0, MakeScrollWParam(SB_THUMBPOSITION, 1234), 1234),
+                      Request("ThumbTrack", 1234, MakeScrollWParam(SB_THUMBTRACK, 40), 40),
+                      Request("ThumbPastTheEnd", 0, MakeScrollWParam(SB_THUMBTRACK, 20000), kMax),
+                      Request("Top", 800, SB_TOP, 0), Request("Bottom", 800, SB_BOTTOM, kMax),
+                      Request("EndScroll", 800, SB_ENDSCROLL, 800)),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, ScrollKeys,
-    ::testing::Values(KeyCase{"Down", 800, VK_DOWN, 808}, KeyCase{"Up", 800, VK_UP, 792},
-                      KeyCase{"PageDown", 800, VK_NEXT, 800 + 476},
-                      KeyCase{"PageUp", 800, VK_PRIOR, 800 - 476}, KeyCase{"Home", 800, VK_HOME, 0},
-                      KeyCase{"End", 800, VK_END, kMax}, KeyCase{"UpAtTheTop", 0, VK_UP, 0},
-                      KeyCase{"UpNearTheTop", 5, VK_UP, 0}, KeyCase{"PageUpNearTheTop", 100, VK_PRIOR, 0},
-                      KeyCase{"HomeAtTheTop", 0, VK_HOME, 0}, KeyCase{"DownAtTheBottom", kMax, VK_DOWN, kMax},
-                      KeyCase{"DownNearTheBottom", kMax - 3, VK_DOWN, kMax},
-                      KeyCase{"PageDownNearTheBottom", kMax - 100, VK_NEXT, kMax},
-                      KeyCase{"EndAtTheBottom", kMax, VK_END, kMax},
-                      KeyCase{"LeftDoesNothing", 800, VK_LEFT, 800},
-                      KeyCase{"TabDoesNothingHere", 800, VK_TAB, 800}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    Keys, ScrollMessages,
+    ::testing::Values(
+        Key("Down", 800, VK_DOWN, 808), Key("Up", 800, VK_UP, 792), Key("PageDown", 800, VK_NEXT, 800 + 476),
+        Key("PageUp", 800, VK_PRIOR, 800 - 476), Key("Home", 800, VK_HOME, 0), Key("End", 800, VK_END, kMax),
+        Key("UpAtTheTop", 0, VK_UP, 0), Key("UpNearTheTop", 5, VK_UP, 0),
+        Key("PageUpNearTheTop", 100, VK_PRIOR, 0), Key("HomeAtTheTop", 0, VK_HOME, 0),
+        Key("DownAtTheBottom", kMax, VK_DOWN, kMax), Key("DownNearTheBottom", kMax - 3, VK_DOWN, kMax),
+        Key("PageDownNearTheBottom", kMax - 100, VK_NEXT, kMax), Key("EndAtTheBottom", kMax, VK_END, kMax),
+        Key("LeftDoesNothing", 800, VK_LEFT, 800), Key("TabDoesNothingHere", 800, VK_TAB, 800)),
+    CaseName);
 
 TEST_F(Scrolling, MessagesToNoWindowReturnZeroAndDoNothing) {
     StartAt(800);
