@@ -392,6 +392,15 @@ def test_font_problem():
     return None
 
 
+def read_log_tail(path, size):
+    """The last `size` bytes of a log file as text: "(empty)" or "(no log)" when there is nothing."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()[-size:].decode("utf-8", "replace").strip() or "(empty)"
+    except OSError:
+        return "(no log)"
+
+
 def _stop(proc, grace=5.0):
     """Terminates a process group started by the harness, then kills it."""
     if proc is None or proc.poll() is not None:
@@ -453,11 +462,7 @@ class Xvfb:
         return env
 
     def log_tail(self, size=600):
-        try:
-            with open(self.log_path, "rb") as f:
-                return f.read()[-size:].decode("utf-8", "replace").strip() or "(empty)"
-        except OSError:
-            return "(no log)"
+        return read_log_tail(self.log_path, size)
 
     def stop(self):
         _stop(self.proc)
@@ -532,11 +537,7 @@ class Program:
     def log_tail(self, size=800):
         if not self.log_path:
             return "(printed above)"
-        try:
-            with open(self.log_path, "rb") as f:
-                return f.read()[-size:].decode("utf-8", "replace").strip() or "(empty)"
-        except OSError:
-            return "(no log)"
+        return read_log_tail(self.log_path, size)
 
     def _check_alive(self, doing):
         code = self.proc.poll()

@@ -175,11 +175,7 @@ class Weston:
             raise h.Failure(f"weston was still running 10 s after signal {sig}") from None
 
     def log_tail(self, size=600):
-        try:
-            with open(self.log_path, "rb") as f:
-                return f.read()[-size:].decode("utf-8", "replace").strip() or "(empty)"
-        except OSError:
-            return "(no log)"
+        return h.read_log_tail(self.log_path, size)
 
     def stop(self):
         h._stop(self.proc)
