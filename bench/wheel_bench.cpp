@@ -11,6 +11,12 @@
 //       the scroll bar moved from the top to the bottom to the repainted frame, median over freshly
 //       shown windows whose bottom rows have never been shown, at the design size and with a chart ten
 //       times taller (a benchmark-only form).
+//
+// The program's and the floor's steps alternate event by event, so that both see the same machine.
+//
+// The pixel memory is the program's own (SystemPixelMemory), so that the first visit of rows pays what
+// it pays in the program. `wheel_bench --only NAME [HEIGHT]` measures one figure alone, for a profiler:
+// NAME is wheel, fresh or jump (HEIGHT defaults to the design size), each with its floor.
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -22,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +38,7 @@
 #include "Main.h"
 #include "QtBackend.h"
 #include "QtScrollBoxWidget.h"
+#include "SystemPixelMemory.h"
 
 namespace {
 constexpr int kEvents = 1000;
@@ -51,13 +59,32 @@ double Micros(Step&& step) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-template <class Step>
-double MedianOfEvents(Step&& step) {
-    std::vector<double> samples;
-    samples.reserve(kEvents);
-    for (int i = 0; i < kEvents; ++i)
-        samples.push_back(Micros([&] { step(i); }));
-    return Median(std::move(samples));
+// The program's steps and the floor's, each out of line, so that a profiler can tell them apart and
+// from the set-up around them.
+[[gnu::noinline]] double ProgramMicros(const std::function<void()>& step) {
+    return Micros(step);
+}
+
+[[gnu::noinline]] double FloorMicros(const std::function<void()>& step) {
+    return Micros(step);
+}
+
+struct Medians {
+    double program = 0, floor = 0;
+};
+
+// The program's and the floor's steps one after the other, event by event: both see the same machine,
+// so a burst of load elsewhere costs both alike instead of tilting the ratio.
+Medians PairedMedians(const std::function<void(int)>& programStep,
+                      const std::function<void(int)>& floorStep) {
+    std::vector<double> program, floor;
+    program.reserve(kEvents);
+    floor.reserve(kEvents);
+    for (int i = 0; i < kEvents; ++i) {
+        floor.push_back(FloorMicros([&] { floorStep(i); }));
+        program.push_back(ProgramMicros([&] { programStep(i); }));
+    }
+    return {Median(std::move(program)), Median(std::move(floor))};
 }
 
 void WaitExposed(QWidget& window) {
@@ -81,35 +108,28 @@ private:
     QImage image_;
 };
 
-struct FloorFigures {
-    double wheel = 0, fresh = 0, jump = 0;
-};
-
-FloorFigures Floor() {
-    QImage image(831, kDesignHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QScrollArea area;
-    area.resize(852, 480);
-    area.setWidget(new Picture(image));
-    area.show();
-    WaitExposed(area);
-    QScrollBar* bar = area.verticalScrollBar();
-    FloorFigures figures;
-    bar->setValue(0);
-    QCoreApplication::processEvents();
-    figures.fresh = MedianOfEvents([&](int) { bar->setValue(bar->value() + 8); });
-    bar->setValue(5000);
-    QCoreApplication::processEvents();
-    figures.wheel = MedianOfEvents([&](int i) { bar->setValue(bar->value() + (i % 2 == 0 ? 8 : -8)); });
-    std::vector<double> jumps;
-    for (int i = 0; i < kJumps; ++i) {
-        bar->setValue(0);
-        QCoreApplication::processEvents();
-        jumps.push_back(Micros([&] { bar->setValue(bar->maximum()); }));
+// The floor: a plain Qt scroll area of the chart box's size over a prepared image of the chart's size,
+// all of it drawn before it is shown.
+class FloorView {
+public:
+    FloorView() {
+        QImage image(831, kDesignHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        area_.resize(852, 480);
+        area_.setWidget(new Picture(image));
+        area_.show();
+        WaitExposed(area_);
     }
-    figures.jump = Median(std::move(jumps));
-    return figures;
-}
+    QScrollBar* Bar() { return area_.verticalScrollBar(); }
+    void MoveTo(int position) {
+        Bar()->setValue(position);
+        QCoreApplication::processEvents();
+    }
+    void Step(int pixels) { Bar()->setValue(Bar()->value() + pixels); }
+
+private:
+    QScrollArea area_;
+};
 
 // The program's main window, shown with a chart of the given height, on the Qt back end.
 class ShownForm {
@@ -164,20 +184,24 @@ void WheelChecked(const ShownForm& form, int delta) {
         ++unmovedEvents;
 }
 
-double WheelMedian() {
+Medians WheelMedians() {
     const ShownForm form(kDesignHeight);
+    FloorView floor;
     SendMessage(Form1->ScrollBox1->Handle(), WM_VSCROLL, MakeScrollWParam(SB_THUMBPOSITION, 5000), 0);
-    QCoreApplication::processEvents();
-    return MedianOfEvents([&](int i) { WheelChecked(form, i % 2 == 0 ? -120 : 120); });
+    floor.MoveTo(5000);
+    return PairedMedians([&](int i) { WheelChecked(form, i % 2 == 0 ? -120 : 120); },
+                         [&](int i) { floor.Step(i % 2 == 0 ? 8 : -8); });
 }
 
-double FreshWheelMedian() {
+Medians FreshWheelMedians() {
     const ShownForm form(kDesignHeight);
-    return MedianOfEvents([&](int) { WheelChecked(form, -120); });
+    FloorView floor;
+    return PairedMedians([&](int) { WheelChecked(form, -120); }, [&](int) { floor.Step(8); });
 }
 
-double JumpMedian(int chartHeight) {
-    std::vector<double> jumps;
+Medians JumpMedians(int chartHeight) {
+    std::vector<double> jumps, floorJumps;
+    FloorView floor;
     for (int i = 0; i < kJumps; ++i) {
         const ShownForm form(chartHeight);
         // One notch down and back first, so that the jump does not also pay for the first repaint of a
@@ -187,11 +211,37 @@ double JumpMedian(int chartHeight) {
         form.Wheel(120);
         QCoreApplication::processEvents();
         QScrollBar* bar = form.ScrollBar();
-        jumps.push_back(Micros([&] { bar->setValue(bar->maximum()); }));
+        jumps.push_back(ProgramMicros([&] { bar->setValue(bar->maximum()); }));
         if (Form1->ScrollBox1->VertPosition() != Form1->ScrollBox1->VertMaxPosition())
             std::fprintf(stderr, "the jump did not reach the bottom\n");
+        floor.MoveTo(0);
+        floorJumps.push_back(FloorMicros([&] { floor.Bar()->setValue(floor.Bar()->maximum()); }));
     }
-    return Median(std::move(jumps));
+    return {Median(std::move(jumps)), Median(std::move(floorJumps))};
+}
+
+void PrintWheel(const Medians& wheel) {
+    std::printf("wheel-median-us %.1f floor-median-us %.1f ", wheel.program, wheel.floor);
+}
+
+void PrintFresh(const Medians& fresh) {
+    std::printf("wheel-fresh-median-us %.1f floor-fresh-median-us %.1f ", fresh.program, fresh.floor);
+}
+
+// One figure alone, with its floor, for a profiler; false when `name` names none.
+bool PrintOnly(const std::string& name, int chartHeight) {
+    if (name == "wheel") {
+        PrintWheel(WheelMedians());
+    } else if (name == "fresh") {
+        PrintFresh(FreshWheelMedians());
+    } else if (name == "jump") {
+        const Medians jump = JumpMedians(chartHeight);
+        std::printf("jump-us %.1f floor-jump-us %.1f", jump.program, jump.floor);
+    } else {
+        return false;
+    }
+    std::printf("\n");
+    return true;
 }
 }  // namespace
 
@@ -199,19 +249,22 @@ int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    (void)argc;
-    const FloorFigures floor = Floor();
-    const double wheel = WheelMedian();
-    const double fresh = FreshWheelMedian();
-    const double jump = JumpMedian(kDesignHeight);
-    const double jumpTall = JumpMedian(10 * kDesignHeight);
-    std::printf(
-        "wheel-median-us %.1f floor-median-us %.1f wheel-fresh-median-us %.1f floor-fresh-median-us %.1f "
-        "jump-us %.1f jump-tall-us %.1f floor-jump-us %.1f\n",
-        wheel, floor.wheel, fresh, floor.fresh, jump, jumpTall, floor.jump);
+    const SystemPixelMemory pixelMemory;
+    if (argc >= 3 && std::string(argv[1]) == "--only") {
+        if (!PrintOnly(argv[2], argc >= 4 ? std::atoi(argv[3]) : kDesignHeight)) {
+            std::fprintf(stderr, "usage: wheel_bench [--only wheel|fresh|jump [HEIGHT]]\n");
+            return 2;
+        }
+    } else {
+        PrintWheel(WheelMedians());
+        PrintFresh(FreshWheelMedians());
+        const Medians jump = JumpMedians(kDesignHeight);
+        const Medians jumpTall = JumpMedians(10 * kDesignHeight);
+        std::printf("jump-us %.1f jump-tall-us %.1f floor-jump-us %.1f\n", jump.program, jumpTall.program,
+                    jump.floor);
+    }
     if (unmovedEvents > 0) {
-        std::fprintf(stderr, "%d of %d wheel events did not move the chart one line\n", unmovedEvents,
-                     2 * kEvents);
+        std::fprintf(stderr, "%d wheel events did not move the chart one line\n", unmovedEvents);
         return 1;
     }
     return 0;

@@ -18,11 +18,11 @@ std::size_t BandedSurface::SetBudget(std::size_t bytes) {
     return previous;
 }
 
-BandedSurface::BandedSurface(std::uint8_t* pixels, int width, int height, void (*discard)(void*, std::size_t))
+BandedSurface::BandedSurface(std::uint8_t* pixels, int width, int height, PageHooks pages)
     : pixels_(pixels),
       width_(width),
       height_(height),
-      discard_(discard),
+      pages_(pages),
       record_(width, height, kBandShift),
       states_(static_cast<std::size_t>((height + kBandRows - 1) >> kBandShift), State::Blank),
       lastRead_(states_.size(), 0) {}
@@ -112,10 +112,11 @@ std::span<std::uint8_t> BandedSurface::Bytes(int band) const {
 
 // Draws a band from the record onto blank memory: fresh memory is zero (white) already.
 void BandedSurface::Replay(int band) {
-    if (states_[static_cast<std::size_t>(band)] == State::Discarded) {
-        const std::span<std::uint8_t> bytes = Bytes(band);
+    const std::span<std::uint8_t> bytes = Bytes(band);
+    if (pages_.prepare != nullptr)
+        pages_.prepare(bytes.data(), bytes.size());
+    if (states_[static_cast<std::size_t>(band)] == State::Discarded)
         std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-    }
     record_.Replay(band, Window(band, band));
 }
 
@@ -128,7 +129,7 @@ void BandedSurface::Materialise(int band) {
 
 // Gives back the bands read the longest time ago until one more fits in the budget.
 void BandedSurface::MakeRoom() {
-    if (discard_ == nullptr)
+    if (pages_.discard == nullptr)
         return;
     const std::size_t bandBytes = static_cast<std::size_t>(kBandRows) * static_cast<std::size_t>(width_);
     while (materialised_ > 0 && static_cast<std::size_t>(materialised_ + 1) * bandBytes > budget) {
@@ -139,7 +140,7 @@ void BandedSurface::MakeRoom() {
                  lastRead_[static_cast<std::size_t>(band)] < lastRead_[static_cast<std::size_t>(oldest)]))
                 oldest = band;
         const std::span<std::uint8_t> bytes = Bytes(oldest);
-        discard_(bytes.data(), bytes.size());
+        pages_.discard(bytes.data(), bytes.size());
         states_[static_cast<std::size_t>(oldest)] = State::Discarded;
         --materialised_;
     }

@@ -6,6 +6,14 @@
 
 #include "DrawingRecord.h"
 
+// What a surface may ask of the memory under its pixels, page by page; either may be null.
+struct PageHooks {
+    // Gives back the memory of the whole pages inside a range, whose contents become unspecified.
+    void (*discard)(void*, std::size_t) = nullptr;
+    // Makes the memory of a range ready to be written, keeping what it holds.
+    void (*prepare)(void*, std::size_t) = nullptr;
+};
+
 // The pixels of a bitmap, drawn band by band only when they are first read. Drawing operations are
 // recorded; a band of rows is drawn (materialised) from the record when a row of it is asked for, so a
 // tall bitmap costs memory and time for the rows that are looked at, not for the rows that are drawn.
@@ -13,7 +21,8 @@
 //
 // The pixel memory is one block of Width x Height bytes, zeroed, that stays in place: a row's address
 // never changes. Bands read the longest time ago give their memory back through `discard` (when there
-// is one) once the materialised bands exceed the budget, and are drawn again when read again. A band
+// is one) once the materialised bands exceed the budget, and are drawn again when read again; a band's
+// memory is made ready through `prepare` (when there is one) just before it is drawn. A band
 // handed out for writing is never given back. When the record grows large beside the pixels it
 // stands for, every band is materialised and later operations are drawn at once.
 class BandedSurface {
@@ -21,9 +30,7 @@ public:
     static constexpr int kBandShift = 6;  // 64 rows a band
     static constexpr int kBandRows = 1 << kBandShift;
 
-    // `discard` gives back the memory of whole pages inside a range, whose contents become unspecified;
-    // null when the memory cannot be given back.
-    BandedSurface(std::uint8_t* pixels, int width, int height, void (*discard)(void*, std::size_t));
+    BandedSurface(std::uint8_t* pixels, int width, int height, PageHooks pages = {});
 
     void Draw(const LineOp& line, int top, int bottom);
     void Draw(const FillOp& fill);
@@ -57,7 +64,7 @@ private:
     std::uint8_t* pixels_;
     int width_;
     int height_;
-    void (*discard_)(void*, std::size_t);
+    PageHooks pages_;
     DrawingRecord record_;
     std::vector<State> states_;
     std::vector<std::uint64_t> lastRead_;

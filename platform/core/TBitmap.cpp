@@ -66,7 +66,8 @@ TBitmap::TBitmap(int width, int height) {
                               " pixels");
     release_ = pixelAllocator.release;
     try {
-        surface_ = std::make_unique<BandedSurface>(pixels_, width, height, pixelAllocator.discard);
+        surface_ = std::make_unique<BandedSurface>(pixels_, width, height,
+                                                   PageHooks{pixelAllocator.discard, pixelAllocator.prepare});
     } catch (...) {
         // No destructor runs for a bitmap whose constructor fails: the pixels go back here.
         release_(pixels_, bytes_);

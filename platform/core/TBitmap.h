@@ -54,13 +54,18 @@ public:
     // Where pixel memory comes from: `allocate` returns `bytes` of zeroed memory or null, `release`
     // gives it back. `discard`, when there is one, gives back the memory of the whole pages inside part
     // of an allocation, whose contents become unspecified, so that bands of rows not looked at for a
-    // while cost no memory. The default is the C heap; a platform installs its own at start-up, and
-    // fault tests install one that fails. Null functions restore the default. A bitmap keeps the
-    // `release` and `discard` of the allocator that made it. Returns the allocator in use before.
+    // while cost no memory. `prepare`, when there is one, makes the memory of a range ready to be
+    // written before a band is drawn on it, without changing what it holds: where memory is handed
+    // out page by page on first touch, taking a band's pages in one request costs far less than taking
+    // them one at a time as the drawing reaches them. The default is the C heap; a platform installs
+    // its own at start-up, and fault tests install one that fails. Null `allocate` or `release`
+    // restores the default. A bitmap keeps the `release`, `discard` and `prepare` of the allocator that
+    // made it. Returns the allocator in use before.
     struct Allocator {
         void* (*allocate)(std::size_t bytes) = nullptr;
         void (*release)(void* pixels, std::size_t bytes) = nullptr;
         void (*discard)(void* pixels, std::size_t bytes) = nullptr;
+        void (*prepare)(void* pixels, std::size_t bytes) = nullptr;
     };
     static Allocator SetAllocator(Allocator allocator);
 

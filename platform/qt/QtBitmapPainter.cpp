@@ -1,13 +1,36 @@
 #include "QtBitmapPainter.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "TBitmap.h"
 
 namespace {
 // Rows converted at a time: the scratch image stays small whatever the size of the exposed area.
 constexpr int kStripRows = 32;
+
+using Palette = std::array<QRgb, 256>;
+
+// One row of palette indices to colours. Charts are mostly long runs of one index, so eight pixels are
+// compared at once and a uniform run of eight is written as one colour.
+void ConvertRow(const std::uint8_t* src, QRgb* dst, int width, const Palette& palette) {
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+    int col = 0;
+    for (; col + 8 <= width; col += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, src + col, sizeof eight);
+        if (eight == src[col] * kEveryByte) {
+            std::fill_n(dst + col, 8, palette[src[col]]);
+        } else {
+            for (int i = col; i < col + 8; ++i)
+                dst[i] = palette[src[i]];
+        }
+    }
+    for (; col < width; ++col)
+        dst[col] = palette[src[col]];
+}
 }  // namespace
 
 void QtBitmapPainter::Paint(QPainter& painter, const TBitmap& bitmap, QPoint origin, const QRect& exposed) {
@@ -17,7 +40,7 @@ void QtBitmapPainter::Paint(QPainter& painter, const TBitmap& bitmap, QPoint ori
     if (scratch_.width() < target.width())
         scratch_ = QImage(target.width(), kStripRows, QImage::Format_RGB32);
 
-    std::array<QRgb, 256> lut{};
+    Palette lut{};
     for (int i = 0; i < bitmap.PaletteSize(); ++i) {
         const TColor c = bitmap.PaletteColor(i);
         lut[static_cast<std::size_t>(i)] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -26,10 +49,8 @@ void QtBitmapPainter::Paint(QPainter& painter, const TBitmap& bitmap, QPoint ori
     for (int stripTop = target.top(); stripTop <= target.bottom(); stripTop += kStripRows) {
         const int rows = std::min(kStripRows, target.bottom() + 1 - stripTop);
         for (int row = 0; row < rows; ++row) {
-            const std::uint8_t* src = bitmap.ScanLine(stripTop + row - origin.y()) + left;
-            auto* dst = reinterpret_cast<QRgb*>(scratch_.scanLine(row));
-            for (int col = 0; col < target.width(); ++col)
-                dst[col] = lut[src[col]];
+            ConvertRow(bitmap.ScanLine(stripTop + row - origin.y()) + left,
+                       reinterpret_cast<QRgb*>(scratch_.scanLine(row)), target.width(), lut);
         }
         painter.drawImage(QPoint(target.left(), stripTop), scratch_, QRect(0, 0, target.width(), rows));
     }

@@ -27,20 +27,37 @@ namespace {
 constexpr int kBand = BandedSurface::kBandRows;
 
 // Pixel memory whose discarded pages come back as garbage, not zero: a band drawn again must not rely
-// on what its memory held. Counts the discards.
+// on what its memory held. Counts the discards, and notes each range made ready and whether nothing
+// had been drawn on it yet (it still held one value throughout).
 int discards = 0;
+struct Prepared {
+    const void* pixels;
+    std::size_t bytes;
+    bool untouched;
+    friend bool operator==(const Prepared&, const Prepared&) = default;
+};
+std::vector<Prepared> prepared;
 TBitmap::Allocator ScribblingAllocator() {
     return {[](std::size_t bytes) { return std::calloc(bytes, 1); },
             [](void* pixels, std::size_t) { std::free(pixels); },
             [](void* pixels, std::size_t bytes) {
                 ++discards;
                 std::memset(pixels, 0xA5, bytes);
+            },
+            [](void* pixels, std::size_t bytes) {
+                const auto* first = static_cast<const std::uint8_t*>(pixels);
+                prepared.push_back({pixels, bytes, std::all_of(first, first + bytes, [&](std::uint8_t b) {
+                                        return b == *first;
+                                    })});
             }};
 }
 
 class LazyBitmap : public ::testing::Test {
 protected:
-    LazyBitmap() : previous_(TBitmap::SetAllocator(ScribblingAllocator())) { discards = 0; }
+    LazyBitmap() : previous_(TBitmap::SetAllocator(ScribblingAllocator())) {
+        discards = 0;
+        prepared.clear();
+    }
     ~LazyBitmap() override {
         TBitmap::SetAllocator(previous_);
         BandedSurface::SetBudget(budget_);
@@ -219,6 +236,36 @@ TEST_F(LazyBitmap, TheChartReadBackToFrontMatchesTheChartDrawnAtOnce) {
             << "row " << y;
     EXPECT_GT(discards, 0);
     ExpectSamePixels(lazy, expected);
+}
+
+// A band's memory is made ready in one request just before the band is drawn on it, each time it is
+// drawn: when first read, and when read again after giving its memory back. Reads of a band already
+// drawn ask nothing of the memory.
+TEST_F(LazyBitmap, MakesABandsMemoryReadyJustBeforeDrawingIt) {
+    constexpr int w = 33, h = 5 * kBand + 10;
+    LimitTo(2, w);
+    TBitmap bitmap(w, h);
+    DrawChart(bitmap);
+    const TBitmap& reader = bitmap;
+    const struct {
+        int row;
+        int preparedBand;  // -1: none
+    } reads[] = {{5 * kBand + 9, 5}, {5 * kBand, -1},    {0, 0}, {kBand - 1, -1}, {2 * kBand, 2},
+                 {5 * kBand + 1, 5}, {2 * kBand + 7, -1}};
+    for (const auto& read : reads) {
+        prepared.clear();
+        const std::uint8_t* row = reader.ScanLine(read.row);
+        if (read.preparedBand < 0) {
+            EXPECT_TRUE(prepared.empty()) << "row " << read.row;
+            continue;
+        }
+        const int first = read.preparedBand * kBand;
+        const int rows = std::min(kBand, h - first);
+        const std::uint8_t* bandStart = row - static_cast<std::ptrdiff_t>(read.row - first) * w;
+        EXPECT_EQ(prepared, (std::vector<Prepared>{{bandStart, static_cast<std::size_t>(rows) * w, true}}))
+            << "row " << read.row;
+    }
+    EXPECT_GT(discards, 0);
 }
 
 // Rows written through ScanLine are not in the record: their band keeps its memory for good, and
