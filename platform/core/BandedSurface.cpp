@@ -77,7 +77,8 @@ void BandedSurface::Recorded(int top, int bottom) {
     }
     // A record that outgrows a fair share of the pixels it stands for is not worth keeping.
     const std::size_t pixelBytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    if (record_.Bytes() > std::max<std::size_t>(pixelBytes / 8, std::size_t{256} << 10))
+    if (record_.Bytes() >
+        std::min(std::max<std::size_t>(pixelBytes / 8, std::size_t{256} << 10), DrawingRecord::kMaxBytes))
         Flatten();
 }
 

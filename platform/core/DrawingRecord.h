@@ -1,11 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "RasterOp.h"
@@ -14,6 +13,10 @@
 // What has been drawn on a bitmap, in drawing order, indexed by the bands of rows each operation
 // touches, so that any band can be drawn again from a blank state by replaying only the operations
 // that touch it. Bands are 2^bandShift rows each.
+//
+// A tall chart is thousands of small operations, so each is kept in a few bytes: a tag with the pen's
+// style, then its palette indices and coordinates as variable-length numbers, one after the other in
+// blocks that are never moved. An operation's position in those blocks names it.
 class DrawingRecord {
 public:
     DrawingRecord(int width, int height, int bandShift);
@@ -28,55 +31,59 @@ public:
     // Draws every recorded operation that touches `band` into `window`, in drawing order.
     void Replay(int band, const RowWindow& window) const;
 
-    // Draws one recorded operation (the last one added, for instance) into `window`.
+    // Draws what the last Add or AddText recorded into `window`.
     void DrawLast(const RowWindow& window) const;
 
     // Memory the record holds, in bytes.
     std::size_t Bytes() const;
+    // The most a record may hold: an operation's position must fit its 32 bits.
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
     void Clear();
 
 private:
-    // A text's glyphs, a run of `placements_`.
-    struct TextRun {
-        int y = 0;
-        std::uint8_t ink = 0;
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
-    };
-    struct Placed {
-        std::uint32_t glyph = 0;
-        int left = 0;  // of the glyph's box, which lies at least partly inside the bitmap's columns
-    };
+    using Position = std::uint32_t;  // block << kBlockShift | offset inside the block
+    static constexpr Position kNone = 0xFFFFFFFF;
+    static constexpr int kBlockShift = 14;
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << kBlockShift;
+    // A text is recorded as operations of at most this many glyphs, so that no operation outgrows
+    // kMaxOpBytes, which a block always has room for.
+    static constexpr std::size_t kGlyphsPerOp = 32;
+    static constexpr std::size_t kMaxOpBytes = 512;
+
     // Operations first..last, all touching one band, and the band's next such run. Drawing mostly goes
     // down the bitmap, so a band's operations mostly come one after another: one run for all.
     struct Run {
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
+        Position first = 0;
+        Position last = 0;
         std::uint32_t next = 0;
     };
     // An operation spanning many bands, listed once instead of in each of them.
     struct LongOp {
-        std::uint32_t op = 0;
+        Position op = 0;
         int top = 0;
         int bottom = 0;
     };
-    using Op = std::variant<LineOp, FillOp, TextRun>;
+    using Encoded = std::array<std::uint8_t, kMaxOpBytes>;
 
-    void Index(int top, int bottom);
-    void Draw(const Op& op, const RowWindow& window) const;
+    Position Append(const Encoded& op, std::size_t bytes);
+    void Index(Position op, int top, int bottom);
+    // Draws the operation at `op` and returns where the operation after it in its block would be.
+    Position Draw(Position op, const RowWindow& window) const;
     std::uint32_t GlyphId(const std::shared_ptr<const TGlyph>& glyph);
 
     int width_;
     int height_;
     int bandShift_;
-    // Deques: a growing record never holds twice its size while it moves to a larger block.
-    std::deque<Op> ops_;
-    std::deque<Placed> placements_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::size_t used_ = kBlockBytes;   // bytes used in the last block: none yet, so the first Add makes one
+    std::vector<Position> lastAdded_;  // what the last Add recorded: a text may take several
+    Position latest_ = kNone;          // the operation recorded last
+    Position preceding_ = kNone;       // and the one before it
     std::vector<std::shared_ptr<const TGlyph>> glyphs_;
     std::unordered_map<const TGlyph*, std::uint32_t> glyphIds_;
     std::size_t glyphBytes_ = 0;  // the glyphs' own memory and their entries in glyphIds_
     std::vector<std::uint32_t> heads_;
     std::vector<std::uint32_t> tails_;
-    std::deque<Run> runs_;
+    std::vector<Run> runs_;
     std::vector<LongOp> longOps_;
 };

@@ -108,7 +108,7 @@ void DrawMix(TBitmap& bitmap, unsigned seed, int calls, const std::function<void
         canvas->Brush()->SetStyle(pick(0, 2) == 0 ? bsClear : bsSolid);
         canvas->Brush()->SetColor(colors[pick(0, 5)]);
         canvas->Font()->SetColor(colors[pick(0, 5)]);
-        switch (pick(0, 5)) {
+        switch (pick(0, 6)) {
             case 0: {  // horizontal or vertical, possibly far longer than the bitmap
                 const int x0 = x(), y0 = y();
                 canvas->MoveTo(x0, y0);
@@ -133,6 +133,13 @@ void DrawMix(TBitmap& bitmap, unsigned seed, int calls, const std::function<void
                 const int x0 = pick(-2, w + 2), y0 = pick(-2, h + 2);
                 canvas->MoveTo(x0, y0);
                 canvas->LineTo(x0 + pick(-9, 9), y0 + pick(-9, 9));
+                break;
+            }
+            case 5: {  // a long text, kept in pieces
+                std::string digits;
+                for (int n = pick(20, 90); n > 0; --n)
+                    digits += static_cast<char>('0' + pick(0, 9));
+                canvas->TextOut(pick(-200, w), pick(-20, h), digits);
                 break;
             }
             default:
@@ -221,8 +228,9 @@ TEST_F(LazyBitmap, DrawsOnlyTheBandsThatAreRead) {
     EXPECT_EQ(bitmap.Surface().MaterialisedBytes(), static_cast<std::size_t>(kBand) * w);
 }
 
+// Tall enough for its record to fill several blocks.
 TEST_F(LazyBitmap, TheChartReadBackToFrontMatchesTheChartDrawnAtOnce) {
-    constexpr int w = 831, h = 40 * kBand + 17;
+    constexpr int w = 120, h = 600 * kBand + 17;
     TBitmap expected(w, h);
     ReadEveryRow(expected);
     DrawChart(expected);
@@ -285,6 +293,26 @@ TEST_F(LazyBitmap, RowsWrittenDirectlyKeepTheirPixels) {
     TBitmap lazy(w, h);
     draw(lazy);
     for (int round = 0; round < 3; ++round)
+        ReadEveryRow(lazy);
+    EXPECT_GT(discards, 0);
+    ExpectSamePixels(lazy, expected);
+}
+
+// Thousands of operations on a few bands: a band's operations run on from one block of the record
+// into the next, and every band is drawn again many times.
+TEST_F(LazyBitmap, ABandsOperationsReadTheSameAcrossTheRecordsBlocks) {
+    constexpr int w = 50, h = 3 * kBand;
+    TBitmap expected(w, h);
+    ReadEveryRow(expected);
+    DrawMix(expected, 21, 2500, [] {});
+    LimitTo(1, w);
+    TBitmap lazy(w, h);
+    int call = 0;
+    DrawMix(lazy, 21, 2500, [&] {
+        if (++call % 200 == 0)
+            (void)static_cast<const TBitmap&>(lazy).ScanLine(call / 200 * 29 % h);
+    });
+    for (int round = 0; round < 2; ++round)
         ReadEveryRow(lazy);
     EXPECT_GT(discards, 0);
     ExpectSamePixels(lazy, expected);
