@@ -1,6 +1,7 @@
 #include "BandedSurface.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 // About four times the chart's visible area at its design size: scrolling back a few pages finds
@@ -28,13 +29,15 @@ BandedSurface::BandedSurface(std::uint8_t* pixels, int width, int height, PageHo
       lastRead_(states_.size(), 0) {}
 
 RowWindow BandedSurface::Window(int firstBand, int lastBand) const {
-    return {pixels_, width_, height_, firstBand << kBandShift,
+    const int top = firstBand << kBandShift;
+    return {pixels_ + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_), width_, height_, top,
             std::min(height_, (lastBand + 1) << kBandShift)};
 }
 
 void BandedSurface::Draw(const LineOp& line, int top, int bottom) {
+    peekBand_ = -1;
     if (flat_) {
-        rasterizer::DrawLine({pixels_, width_, height_, top, bottom}, line);
+        rasterizer::DrawLine(Window(0, BandCount() - 1), line);
         return;
     }
     record_.Add(line, top, bottom);
@@ -42,8 +45,9 @@ void BandedSurface::Draw(const LineOp& line, int top, int bottom) {
 }
 
 void BandedSurface::Draw(const FillOp& fill) {
+    peekBand_ = -1;
     if (flat_) {
-        rasterizer::Fill({pixels_, width_, height_, fill.rect.Top, fill.rect.Bottom}, fill);
+        rasterizer::Fill(Window(0, BandCount() - 1), fill);
         return;
     }
     record_.Add(fill);
@@ -51,8 +55,9 @@ void BandedSurface::Draw(const FillOp& fill) {
 }
 
 void BandedSurface::DrawText(int y, std::uint8_t ink, std::span<const GlyphPlacement> glyphs) {
+    peekBand_ = -1;
     if (flat_) {
-        const RowWindow all{pixels_, width_, height_, 0, height_};
+        const RowWindow all = Window(0, BandCount() - 1);
         for (const GlyphPlacement& placement : glyphs)
             rasterizer::DrawGlyph(all, *placement.glyph, placement.x, y, ink);
         return;
@@ -88,6 +93,29 @@ const std::uint8_t* BandedSurface::Row(int y) {
         Materialise(band);
     lastRead_[static_cast<std::size_t>(band)] = ++clock_;
     return pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+}
+
+const std::uint8_t* BandedSurface::PeekRow(int y) {
+    const int band = y >> kBandShift;
+    if (IsMaterialised(band))
+        return Row(y);
+    if (band != peekBand_) {
+        const std::size_t bandBytes = static_cast<std::size_t>(kBandRows) * static_cast<std::size_t>(width_);
+        if (peek_ == nullptr) {
+            // Without room for the buffer, the band is drawn into the bitmap itself instead.
+            peek_.reset(new (std::nothrow) std::uint8_t[bandBytes]);
+            if (peek_ == nullptr)
+                return Row(y);
+        }
+        RowWindow window = Window(band, band);
+        window.Pixels = peek_.get();
+        std::fill_n(window.Pixels, static_cast<std::size_t>(window.Bottom - window.Top) * width_,
+                    std::uint8_t{0});
+        record_.Replay(band, window);
+        peekBand_ = band;
+    }
+    return peek_.get() +
+           static_cast<std::size_t>(y - (band << kBandShift)) * static_cast<std::size_t>(width_);
 }
 
 std::uint8_t* BandedSurface::WritableRow(int y) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     const std::uint8_t* Row(int y);
     std::uint8_t* WritableRow(int y);
 
+    // Row y to be read at once, as Row(y) reads, for a painter: a band not materialised is drawn into a
+    // buffer of one band instead, so that looking at rows costs neither memory nor fresh pages in the
+    // bitmap. Valid until the next PeekRow, Row, WritableRow or drawing call.
+    const std::uint8_t* PeekRow(int y);
+
     // Bytes of pixel memory in materialised bands.
     std::size_t MaterialisedBytes() const;
 
@@ -69,6 +75,8 @@ private:
     std::vector<State> states_;
     std::vector<std::uint64_t> lastRead_;
     std::uint64_t clock_ = 0;
-    int materialised_ = 0;  // bands that may be given back (not pinned)
-    bool flat_ = false;     // every band pinned, nothing recorded any more
+    int materialised_ = 0;                  // bands that may be given back (not pinned)
+    bool flat_ = false;                     // every band pinned, nothing recorded any more
+    std::unique_ptr<std::uint8_t[]> peek_;  // one band drawn for PeekRow, made on its first use
+    int peekBand_ = -1;                     // the band peek_ holds, if any
 };

@@ -70,7 +70,7 @@ void ClipSteps(long long start, int step, long long low, long long high, long lo
 
 void FillRows(const RowWindow& window, TRect rect, std::uint8_t index) {
     for (int row = rect.Top; row < rect.Bottom; ++row) {
-        std::uint8_t* line = window.Pixels + static_cast<std::size_t>(row) * window.Width;
+        std::uint8_t* line = window.Row(row);
         std::fill(line + rect.Left, line + rect.Right, index);
     }
 }
@@ -115,7 +115,7 @@ void DrawLine(const RowWindow& window, const LineOp& line) {
     if (thin && (dx == 0 || dy == 0)) {
         // Clipping above left only pixels inside the window: walk them along the row or the column.
         const std::ptrdiff_t step = dy == 0 ? sx : static_cast<std::ptrdiff_t>(sy) * window.Width;
-        std::uint8_t* pixel = window.Pixels + static_cast<std::ptrdiff_t>(y) * window.Width + x;
+        std::uint8_t* pixel = window.Row(y) + x;
         for (long long i = first; i < last; ++i, pixel += step) {
             if (pattern.On()) {
                 *pixel = line.ink;
@@ -135,8 +135,7 @@ void DrawLine(const RowWindow& window, const LineOp& line) {
             const std::uint8_t index = on ? line.ink : line.paper;
             if (thin) {
                 if (x >= 0 && x < clip.Right && y >= clip.Top && y < clip.Bottom)
-                    window.Pixels[static_cast<std::size_t>(y) * window.Width + static_cast<std::size_t>(x)] =
-                        index;
+                    window.Row(y)[x] = index;
             } else {
                 const TRect dab =
                     Bounds(static_cast<int>(x) - half, static_cast<int>(y) - half, penWidth, penWidth);
@@ -170,7 +169,7 @@ void DrawGlyph(const RowWindow& window, const TGlyph& glyph, long long x, int y,
     const int lastRow = static_cast<int>(std::clamp<long long>(window.Bottom - top, 0, glyph.Height));
     const long long left = x + glyph.OriginX;
     for (int gy = firstRow; gy < lastRow; ++gy) {
-        std::uint8_t* line = window.Pixels + static_cast<std::size_t>(top + gy) * window.Width;
+        std::uint8_t* line = window.Row(top + gy);
         const std::uint8_t* mask = glyph.Mask.data() + static_cast<std::size_t>(gy) * glyph.Width;
         for (int gx = 0; gx < glyph.Width; ++gx) {
             const long long px = left + gx;

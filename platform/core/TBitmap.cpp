@@ -88,6 +88,16 @@ const std::uint8_t* TBitmap::ScanLine(int y) const {
     return surface_->Row(y);
 }
 
+const std::uint8_t* TBitmap::PeekLine(int y) const {
+    return surface_->PeekRow(y);
+}
+
+TBitmap::LineRun TBitmap::PeekLines(int y, int count) const {
+    // Rows lie together at least up to the end of their band, wherever the band is.
+    const int bandEnd = ((y >> BandedSurface::kBandShift) + 1) << BandedSurface::kBandShift;
+    return {surface_->PeekRow(y), std::clamp(std::min(count, bandEnd - y), 1, height_ - y)};
+}
+
 std::uint8_t TBitmap::ColorIndex(TColor color) {
     const TColor rgb = ColorToRGB(color);
     for (int i = 0; i < paletteSize_; ++i)

@@ -36,6 +36,17 @@ public:
     // BandedSurface). A row's address never changes. Rows taken for writing are never given back.
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
+    // Row y for painting: the same pixels as ScanLine(y), but a band of rows not drawn yet is drawn
+    // into a buffer of one band rather than into the bitmap, so that showing rows costs the bitmap
+    // no memory. Valid until the next PeekLine, PeekLines, ScanLine or drawing call.
+    const std::uint8_t* PeekLine(int y) const;
+    // Rows y, y + 1, ... for painting as PeekLine gives them: as many of the `count` asked for (at
+    // least one) as lie one after another in memory, the first at `pixels`.
+    struct LineRun {
+        const std::uint8_t* pixels = nullptr;
+        int rows = 0;
+    };
+    LineRun PeekLines(int y, int count) const;
 
     int PaletteSize() const { return paletteSize_; }
     TColor PaletteColor(int index) const { return palette_[static_cast<std::size_t>(index)]; }

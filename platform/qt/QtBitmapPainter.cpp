@@ -49,7 +49,7 @@ void QtBitmapPainter::Paint(QPainter& painter, const TBitmap& bitmap, QPoint ori
     for (int stripTop = target.top(); stripTop <= target.bottom(); stripTop += kStripRows) {
         const int rows = std::min(kStripRows, target.bottom() + 1 - stripTop);
         for (int row = 0; row < rows; ++row) {
-            ConvertRow(bitmap.ScanLine(stripTop + row - origin.y()) + left,
+            ConvertRow(bitmap.PeekLine(stripTop + row - origin.y()) + left,
                        reinterpret_cast<QRgb*>(scratch_.scanLine(row)), target.width(), lut);
         }
         painter.drawImage(QPoint(target.left(), stripTop), scratch_, QRect(0, 0, target.width(), rows));

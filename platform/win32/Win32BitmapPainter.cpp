@@ -34,17 +34,17 @@ void PaintBitmap(HDC dc, const TBitmap& bitmap, POINT origin, const RECT& expose
                           static_cast<BYTE>(GetRValue(c)), 0};
     }
     // A DIB's rows start on 4-byte boundaries; the bitmap's rows are packed. When its width is a
-    // multiple of 4 the two layouts agree and one call paints the whole area; otherwise each row is
-    // its own one-row DIB. Every call describes its first row as the DIB's top row (source y 0): a
-    // top-down DIB read from another source row is taken from the wrong rows by some GDI
+    // multiple of 4 the two layouts agree and one call paints each run of rows that lie together in
+    // memory; otherwise each row is its own one-row DIB. Every call describes its first row as the DIB's top
+    // row (source y 0): a top-down DIB read from another source row is taken from the wrong rows by some GDI
     // implementations.
     const int rowsPerCall = bitmap.Width() % 4 == 0 ? bottom - top : 1;
     const int width = right - left;
-    for (int y = top; y < bottom; y += rowsPerCall) {
-        const int rows = std::min(rowsPerCall, bottom - y);
-        info.header.biHeight = -rows;
-        StretchDIBits(dc, left, y, width, rows, left - origin.x, 0, width, rows,
-                      bitmap.ScanLine(y - origin.y), reinterpret_cast<const BITMAPINFO*>(&info),
-                      DIB_RGB_COLORS, SRCCOPY);
+    for (int y = top; y < bottom;) {
+        const TBitmap::LineRun run = bitmap.PeekLines(y - origin.y, std::min(rowsPerCall, bottom - y));
+        info.header.biHeight = -run.rows;
+        StretchDIBits(dc, left, y, width, run.rows, left - origin.x, 0, width, run.rows, run.pixels,
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+        y += run.rows;
     }
 }

@@ -246,6 +246,54 @@ TEST_F(LazyBitmap, TheChartReadBackToFrontMatchesTheChartDrawnAtOnce) {
     ExpectSamePixels(lazy, expected);
 }
 
+// Painting peeks at rows: it sees exactly what reading them would, between any drawing calls, and
+// nothing is drawn into the bitmap's own memory for it.
+TEST_F(LazyBitmap, PeekedRowsMatchTheBitmapDrawnAtOnceAndCostItNoMemory) {
+    constexpr int w = 45, h = 7 * kBand + 5;
+    TBitmap expected(w, h);
+    ReadEveryRow(expected);
+    TBitmap lazy(w, h);
+    std::mt19937 order(3);
+    for (unsigned stage = 1; stage <= 12; ++stage) {
+        DrawMix(expected, stage, 60, [] {});
+        DrawMix(lazy, stage, 60, [] {});
+        for (int i = 0; i < 40; ++i) {
+            const int row = static_cast<int>(order() % h);
+            const std::uint8_t* peeked = lazy.PeekLine(row);
+            ASSERT_EQ(std::memcmp(peeked, static_cast<const TBitmap&>(expected).ScanLine(row), w), 0)
+                << "stage " << stage << " row " << row;
+        }
+    }
+    EXPECT_EQ(lazy.Surface().MaterialisedBytes(), 0u);
+    ExpectSamePixels(lazy, expected);
+}
+
+// Runs of peeked rows stop at the end of the rows that lie together, never past the bitmap, and
+// bands held in the bitmap's own memory (here one written to directly) are peeked there.
+TEST_F(LazyBitmap, PeekedRunsOfRowsLieTogether) {
+    constexpr int w = 12, h = 3 * kBand + 10;
+    TBitmap bitmap(w, h);
+    DrawChart(bitmap);
+    std::uint8_t* written = bitmap.ScanLine(kBand + 1);
+    std::fill(written, written + w, bitmap.ColorIndex(clRed));
+    const struct {
+        int y, count, rows;
+    } runs[] = {{0, 1, 1},         {0, 500, kBand},         {5, 10, 10},  {kBand - 3, 10, 3},
+                {kBand + 1, 2, 2}, {3 * kBand + 4, 100, 6}, {h - 1, 1, 1}};
+    for (const auto& run : runs) {
+        const TBitmap::LineRun peeked = bitmap.PeekLines(run.y, run.count);
+        ASSERT_EQ(peeked.rows, run.rows) << "from row " << run.y;
+        std::vector<std::uint8_t> copy(peeked.pixels,
+                                       peeked.pixels + static_cast<std::size_t>(peeked.rows) * w);
+        for (int row = 0; row < peeked.rows; ++row)
+            ASSERT_EQ(std::memcmp(copy.data() + static_cast<std::size_t>(row) * w,
+                                  static_cast<const TBitmap&>(bitmap).ScanLine(run.y + row), w),
+                      0)
+                << "from row " << run.y << ", row " << row;
+    }
+    EXPECT_EQ(bitmap.PeekLine(kBand + 1), written);
+}
+
 // A band's memory is made ready in one request just before the band is drawn on it, each time it is
 // drawn: when first read, and when read again after giving its memory back. Reads of a band already
 // drawn ask nothing of the memory.
