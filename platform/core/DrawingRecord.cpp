@@ -50,6 +50,13 @@ long long GetSigned(const std::uint8_t*& in) {
 int GetInt(const std::uint8_t*& in) {
     return static_cast<int>(GetSigned(in));
 }
+
+// Room for `more` elements, growing as push_back would, so that the pushes after it cannot fail.
+template <class Vector>
+void MakeRoom(Vector& vector, std::size_t more) {
+    if (vector.capacity() - vector.size() < more)
+        vector.reserve(std::max(2 * vector.capacity(), vector.size() + more));
+}
 }  // namespace
 
 DrawingRecord::DrawingRecord(int width, int height, int bandShift)
@@ -59,22 +66,48 @@ DrawingRecord::DrawingRecord(int width, int height, int bandShift)
     tails_.assign(bands, kNone);
 }
 
-DrawingRecord::Position DrawingRecord::Append(const Encoded& op, std::size_t bytes) {
-    if (used_ + bytes > kBlockBytes) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes));
-        used_ = 0;
+// Room at the end of the record for an operation of at most `bytes`, in the last block when it has
+// that much left, else in a new block: one of the usual size, or one of its own for a larger operation.
+std::uint8_t* DrawingRecord::Reserve(std::size_t bytes) {
+    const std::size_t blockBytes = blocks_.empty() ? 0 : kBlockBytes;
+    if (used_ + bytes <= blockBytes)
+        return blocks_.back().get() + used_;
+    const std::size_t size = std::max(bytes, kBlockBytes);
+    MakeRoom(blocks_, 1);
+    blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size));
+    blockBytes_ += size;
+    used_ = 0;
+    return blocks_.back().get();
+}
+
+// The index entries an operation over rows [top, bottom) may add, made room for in advance, so that
+// recording it cannot fail half-way.
+void DrawingRecord::ReserveIndex(int top, int bottom) {
+    const int bands = ((bottom - 1) >> bandShift_) - (top >> bandShift_) + 1;
+    if (bands > kLongBands) {
+        MakeRoom(longOps_, 1);
+    } else {
+        MakeRoom(runs_, static_cast<std::size_t>(bands));
     }
-    std::copy_n(op.begin(), bytes, blocks_.back().get() + used_);
+}
+
+// Records the operation written at the last Reserve() up to `end`, over rows [top, bottom).
+void DrawingRecord::Commit(const std::uint8_t* end, int top, int bottom) {
+    const std::uint8_t* start = blocks_.back().get() + used_;
     const auto position = static_cast<Position>(((blocks_.size() - 1) << kBlockShift) | used_);
-    used_ += bytes;
+    used_ += static_cast<std::size_t>(end - start);
+    // An operation in a block of its own leaves no room after it.
+    if (used_ > kBlockBytes)
+        used_ = kBlockBytes;
     preceding_ = latest_;
     latest_ = position;
-    return position;
+    Index(position, top, bottom);
 }
 
 void DrawingRecord::Add(const LineOp& line, int top, int bottom) {
-    Encoded op;
-    std::uint8_t* out = op.data();
+    // A tag, two indices, a width and four coordinates of at most ten bytes each.
+    std::uint8_t* out = Reserve(8 + 10 * 5);
+    ReserveIndex(top, bottom);
     const bool thin = line.penWidth == 1;
     *out++ = static_cast<std::uint8_t>(kLine | (line.opaqueGaps ? kOpaqueGaps : 0) | (thin ? kThin : 0) |
                                        line.style << kStyleShift);
@@ -87,88 +120,88 @@ void DrawingRecord::Add(const LineOp& line, int top, int bottom) {
     PutSigned(out, line.from.Y);
     PutSigned(out, static_cast<long long>(line.to.X) - line.from.X);
     PutSigned(out, static_cast<long long>(line.to.Y) - line.from.Y);
-    const Position position = Append(op, static_cast<std::size_t>(out - op.data()));
-    lastAdded_.assign(1, position);
-    Index(position, top, bottom);
+    Commit(out, top, bottom);
 }
 
 void DrawingRecord::Add(const FillOp& fill) {
-    Encoded op;
-    std::uint8_t* out = op.data();
+    std::uint8_t* out = Reserve(2 + 10 * 4);
+    ReserveIndex(fill.rect.Top, fill.rect.Bottom);
     *out++ = kFill;
     *out++ = fill.index;
     PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Left));
     PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Top));
     PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Width()));
     PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Height()));
-    const Position position = Append(op, static_cast<std::size_t>(out - op.data()));
-    lastAdded_.assign(1, position);
-    Index(position, fill.rect.Top, fill.rect.Bottom);
+    Commit(out, fill.rect.Top, fill.rect.Bottom);
 }
 
 std::uint32_t DrawingRecord::GlyphId(const std::shared_ptr<const TGlyph>& glyph) {
+    // Texts mostly use a few glyphs over and over: those are found without hashing.
+    const std::size_t recent = std::min(glyphs_.size(), kRecentGlyphs);
+    for (std::size_t i = 0; i < recent; ++i)
+        if (glyphs_[i] == glyph)
+            return static_cast<std::uint32_t>(i);
     // The record holds every glyph it has seen, so no other glyph can come to have the same address.
     const auto [found, added] =
         glyphIds_.try_emplace(glyph.get(), static_cast<std::uint32_t>(glyphs_.size()));
     if (added) {
-        glyphs_.push_back(glyph);
+        try {
+            glyphs_.push_back(glyph);
+        } catch (...) {
+            glyphIds_.erase(found);
+            throw;
+        }
         glyphBytes_ += sizeof(TGlyph) + glyph->Mask.capacity() + 4 * sizeof(void*);
     }
     return found->second;
 }
 
 TRect DrawingRecord::AddText(int y, std::uint8_t ink, std::span<const GlyphPlacement> glyphs) {
+    // The glyphs with a pixel inside the bitmap, and the rows they touch; the others draw nothing.
     long long top = height_, bottom = 0;
-    lastAdded_.clear();
-    Encoded op;
-    std::uint8_t* out = op.data();
     std::size_t count = 0;
-    long long opTop = height_, opBottom = 0;
-    // Writes the glyphs gathered so far as one operation.
-    const auto flush = [&](std::uint8_t* end) {
-        std::uint8_t* header = op.data() + 2;
-        PutSigned(header, y);
-        *header++ = static_cast<std::uint8_t>(count);
-        const Position position = Append(op, static_cast<std::size_t>(end - op.data()));
-        lastAdded_.push_back(position);
-        Index(position, static_cast<int>(opTop), static_cast<int>(opBottom));
-    };
-    // The header's y takes at most five bytes and the count one: the glyphs start after both.
-    constexpr std::ptrdiff_t kHeaderBytes = 2 + 5 + 1;
-    const auto restart = [&] {
-        op[0] = kText;
-        op[1] = ink;
-        out = op.data() + kHeaderBytes;
-        count = 0;
-        opTop = height_;
-        opBottom = 0;
-    };
-    restart();
     for (const GlyphPlacement& placement : glyphs) {
-        const TGlyph& glyph = *placement.glyph;
-        const long long left = placement.x + glyph.OriginX;
-        const long long glyphTop = std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0);
-        const long long glyphBottom =
-            std::min<long long>(static_cast<long long>(y) + glyph.OriginY + glyph.Height, height_);
-        // A glyph with no pixel inside the bitmap draws nothing; it is left out.
-        if (left >= width_ || left + glyph.Width <= 0 || glyphTop >= glyphBottom || glyph.Width <= 0)
+        if (!Visible(y, placement))
             continue;
-        PutUnsigned(out, GlyphId(placement.glyph));
-        PutSigned(out, left);
-        opTop = std::min(opTop, glyphTop);
-        opBottom = std::max(opBottom, glyphBottom);
-        top = std::min(top, glyphTop);
-        bottom = std::max(bottom, glyphBottom);
-        if (++count == kGlyphsPerOp) {
-            flush(out);
-            restart();
-        }
+        const TGlyph& glyph = *placement.glyph;
+        top = std::min(top, std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0));
+        bottom = std::min<long long>(
+            std::max(bottom, static_cast<long long>(y) + glyph.OriginY + glyph.Height), height_);
+        ++count;
     }
-    if (count > 0)
-        flush(out);
-    if (lastAdded_.empty())
+    if (count == 0)
         return {};
-    return {0, static_cast<int>(top), width_, static_cast<int>(bottom)};
+    const TRect rows{0, static_cast<int>(top), width_, static_cast<int>(bottom)};
+    // A tag, an index, a row and a count, then a glyph and a column for each.
+    std::uint8_t* out = Reserve(2 + 10 + 10 + count * (5 + 10));
+    ReserveIndex(rows.Top, rows.Bottom);
+    std::vector<std::uint32_t>& ids = glyphIdScratch_;
+    ids.clear();
+    for (const GlyphPlacement& placement : glyphs)
+        if (Visible(y, placement))
+            ids.push_back(GlyphId(placement.glyph));
+    *out++ = kText;
+    *out++ = ink;
+    PutSigned(out, y);
+    PutUnsigned(out, count);
+    std::size_t next = 0;
+    for (const GlyphPlacement& placement : glyphs) {
+        if (!Visible(y, placement))
+            continue;
+        PutUnsigned(out, ids[next++]);
+        PutSigned(out, placement.x + placement.glyph->OriginX);
+    }
+    Commit(out, rows.Top, rows.Bottom);
+    return rows;
+}
+
+bool DrawingRecord::Visible(int y, const GlyphPlacement& placement) const {
+    const TGlyph& glyph = *placement.glyph;
+    const long long left = placement.x + glyph.OriginX;
+    const long long glyphTop = std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0);
+    const long long glyphBottom =
+        std::min<long long>(static_cast<long long>(y) + glyph.OriginY + glyph.Height, height_);
+    return left < width_ && left + glyph.Width > 0 && glyphTop < glyphBottom && glyph.Width > 0;
 }
 
 void DrawingRecord::Index(Position op, int top, int bottom) {
@@ -229,8 +262,7 @@ void DrawingRecord::Replay(int band, const RowWindow& window) const {
 }
 
 void DrawingRecord::DrawLast(const RowWindow& window) const {
-    for (const Position op : lastAdded_)
-        Draw(op, window);
+    Draw(latest_, window);
 }
 
 DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window) const {
@@ -270,10 +302,7 @@ DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window
         default: {
             const std::uint8_t ink = *in++;
             const int y = GetInt(in);
-            const std::uint8_t count = *in++;
-            // The header's number may have taken fewer than the bytes kept for it.
-            in = start + 2 + 5 + 1;
-            for (std::uint8_t i = 0; i < count; ++i) {
+            for (std::uint64_t count = GetUnsigned(in); count > 0; --count) {
                 const TGlyph& glyph = *glyphs_[GetUnsigned(in)];
                 const long long left = GetSigned(in);
                 if (draw)
@@ -286,21 +315,22 @@ DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window
 }
 
 std::size_t DrawingRecord::Bytes() const {
-    return blocks_.size() * kBlockBytes + blocks_.capacity() * sizeof(blocks_[0]) +
+    return blockBytes_ + blocks_.capacity() * sizeof(blocks_[0]) +
            (heads_.capacity() + tails_.capacity()) * sizeof(std::uint32_t) + runs_.capacity() * sizeof(Run) +
-           longOps_.capacity() * sizeof(LongOp) + lastAdded_.capacity() * sizeof(Position) +
-           glyphs_.capacity() * sizeof(glyphs_[0]) + glyphBytes_;
+           longOps_.capacity() * sizeof(LongOp) + glyphs_.capacity() * sizeof(glyphs_[0]) + glyphBytes_ +
+           glyphIdScratch_.capacity() * sizeof(std::uint32_t);
 }
 
 void DrawingRecord::Clear() {
     blocks_ = decltype(blocks_)();
-    used_ = kBlockBytes;
-    lastAdded_ = {};
+    blockBytes_ = 0;
+    used_ = 0;
     latest_ = kNone;
     preceding_ = kNone;
     glyphs_ = {};
     glyphIds_ = {};
     glyphBytes_ = 0;
+    glyphIdScratch_ = {};
     heads_.assign(heads_.size(), kNone);
     tails_.assign(tails_.size(), kNone);
     runs_ = {};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,7 +15,8 @@
 //
 // A tall chart is thousands of small operations, so each is kept in a few bytes: a tag with the pen's
 // style, then its palette indices and coordinates as variable-length numbers, one after the other in
-// blocks that are never moved. An operation's position in those blocks names it.
+// blocks that are never moved. An operation's position in those blocks names it. Recording an
+// operation records it whole or, when memory runs out, not at all.
 class DrawingRecord {
 public:
     DrawingRecord(int width, int height, int bandShift);
@@ -45,13 +45,11 @@ private:
     static constexpr Position kNone = 0xFFFFFFFF;
     static constexpr int kBlockShift = 14;
     static constexpr std::size_t kBlockBytes = std::size_t{1} << kBlockShift;
-    // A text is recorded as operations of at most this many glyphs, so that no operation outgrows
-    // kMaxOpBytes, which a block always has room for.
-    static constexpr std::size_t kGlyphsPerOp = 32;
-    static constexpr std::size_t kMaxOpBytes = 512;
+    static constexpr std::size_t kRecentGlyphs = 16;
 
-    // Operations first..last, all touching one band, and the band's next such run. Drawing mostly goes
-    // down the bitmap, so a band's operations mostly come one after another: one run for all.
+    // Operations first..last, all touching one band and all in one block, and the band's next such
+    // run. Drawing mostly goes down the bitmap, so a band's operations mostly come one after another:
+    // one run for all in a block.
     struct Run {
         Position first = 0;
         Position last = 0;
@@ -63,10 +61,12 @@ private:
         int top = 0;
         int bottom = 0;
     };
-    using Encoded = std::array<std::uint8_t, kMaxOpBytes>;
 
-    Position Append(const Encoded& op, std::size_t bytes);
+    std::uint8_t* Reserve(std::size_t bytes);
+    void ReserveIndex(int top, int bottom);
+    void Commit(const std::uint8_t* end, int top, int bottom);
     void Index(Position op, int top, int bottom);
+    bool Visible(int y, const GlyphPlacement& placement) const;
     // Draws the operation at `op` and returns where the operation after it in its block would be.
     Position Draw(Position op, const RowWindow& window) const;
     std::uint32_t GlyphId(const std::shared_ptr<const TGlyph>& glyph);
@@ -74,14 +74,16 @@ private:
     int width_;
     int height_;
     int bandShift_;
+    // Blocks of kBlockBytes, or larger for an operation that needs more, alone in its block.
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-    std::size_t used_ = kBlockBytes;   // bytes used in the last block: none yet, so the first Add makes one
-    std::vector<Position> lastAdded_;  // what the last Add recorded: a text may take several
-    Position latest_ = kNone;          // the operation recorded last
-    Position preceding_ = kNone;       // and the one before it
+    std::size_t blockBytes_ = 0;
+    std::size_t used_ = 0;        // bytes used in the last block
+    Position latest_ = kNone;     // the operation recorded last
+    Position preceding_ = kNone;  // and the one before it
     std::vector<std::shared_ptr<const TGlyph>> glyphs_;
     std::unordered_map<const TGlyph*, std::uint32_t> glyphIds_;
     std::size_t glyphBytes_ = 0;  // the glyphs' own memory and their entries in glyphIds_
+    std::vector<std::uint32_t> glyphIdScratch_;
     std::vector<std::uint32_t> heads_;
     std::vector<std::uint32_t> tails_;
     std::vector<Run> runs_;

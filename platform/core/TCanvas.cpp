@@ -60,6 +60,7 @@ void TCanvas::RefreshFontCache() {
     if (fontCacheValid_)
         return;
     glyphs_.clear();
+    asciiGlyphs_.fill(nullptr);
     metrics_ = text_.TextMetrics(font_.Desc());
     fontCacheValid_ = true;
 }
@@ -71,12 +72,18 @@ const TTextMetric& TCanvas::Metrics() {
 
 const std::shared_ptr<const TGlyph>& TCanvas::Glyph(char32_t codePoint) {
     RefreshFontCache();
+    const bool ascii = codePoint < asciiGlyphs_.size();
+    if (ascii && asciiGlyphs_[codePoint] != nullptr)
+        return *asciiGlyphs_[codePoint];
     auto found = glyphs_.find(codePoint);
     if (found == glyphs_.end())
         found = glyphs_
                     .emplace(codePoint,
                              std::make_shared<const TGlyph>(text_.RasterizeGlyph(font_.Desc(), codePoint)))
                     .first;
+    // Elements of an unordered map stay where they are until erased.
+    if (ascii)
+        asciiGlyphs_[codePoint] = &found->second;
     return found->second;
 }
 

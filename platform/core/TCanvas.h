@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -59,5 +60,7 @@ private:
     TTextMetric metrics_;
     // Shared with the bitmap's record of drawn text, which may outlive a font change.
     std::unordered_map<char32_t, std::shared_ptr<const TGlyph>> glyphs_;
+    // The same glyphs for ASCII, found without hashing: labels are mostly digits.
+    std::array<const std::shared_ptr<const TGlyph>*, 128> asciiGlyphs_{};
     std::vector<GlyphPlacement> placements_;  // scratch for TextOut
 };
