@@ -366,6 +366,28 @@ TEST_F(LazyBitmap, ABandsOperationsReadTheSameAcrossTheRecordsBlocks) {
     ExpectSamePixels(lazy, expected);
 }
 
+// A text too long for one block of the record gets a block of its own; what comes before and after
+// it in the same bands still reads in order.
+TEST_F(LazyBitmap, ATextLongerThanABlockReadsTheSame) {
+    constexpr int w = 36100, h = 2 * kBand;
+    auto draw = [](TBitmap& bitmap) {
+        DrawMix(bitmap, 31, 40, [] {});
+        FakeTextRasterizer text;
+        TCanvas canvas(bitmap, text);
+        std::string digits;
+        for (int i = 0; i < 6000; ++i)
+            digits += static_cast<char>('0' + i * 7 % 10);
+        canvas.TextOut(-5, kBand - 4, digits);
+        DrawMix(bitmap, 32, 40, [] {});
+    };
+    TBitmap expected(w, h);
+    ReadEveryRow(expected);
+    draw(expected);
+    TBitmap lazy(w, h);
+    draw(lazy);
+    ExpectSamePixels(lazy, expected);
+}
+
 // A record that grows large beside the pixels it stands for is replaced by the pixels themselves;
 // nothing changes for whoever reads them.
 TEST_F(LazyBitmap, AFlattenedRecordReadsTheSame) {
