@@ -59,7 +59,7 @@ void BandedSurface::DrawText(int y, std::uint8_t ink, std::span<const GlyphPlace
     if (flat_) {
         const RowWindow all = Window(0, BandCount() - 1);
         for (const GlyphPlacement& placement : glyphs)
-            rasterizer::DrawGlyph(all, *placement.glyph, placement.x, y, ink);
+            rasterizer::DrawGlyph(all, placement.Glyph(), placement.x, y, ink);
         return;
     }
     const TRect rows = record_.AddText(y, ink, glyphs);

@@ -163,7 +163,7 @@ TRect DrawingRecord::AddText(int y, std::uint8_t ink, std::span<const GlyphPlace
     for (const GlyphPlacement& placement : glyphs) {
         if (!Visible(y, placement))
             continue;
-        const TGlyph& glyph = *placement.glyph;
+        const TGlyph& glyph = placement.Glyph();
         top = std::min(top, std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0));
         bottom = std::min<long long>(
             std::max(bottom, static_cast<long long>(y) + glyph.OriginY + glyph.Height), height_);
@@ -179,7 +179,7 @@ TRect DrawingRecord::AddText(int y, std::uint8_t ink, std::span<const GlyphPlace
     ids.clear();
     for (const GlyphPlacement& placement : glyphs)
         if (Visible(y, placement))
-            ids.push_back(GlyphId(placement.glyph));
+            ids.push_back(GlyphId(*placement.handle));
     *out++ = kText;
     *out++ = ink;
     PutSigned(out, y);
@@ -189,14 +189,14 @@ TRect DrawingRecord::AddText(int y, std::uint8_t ink, std::span<const GlyphPlace
         if (!Visible(y, placement))
             continue;
         PutUnsigned(out, ids[next++]);
-        PutSigned(out, placement.x + placement.glyph->OriginX);
+        PutSigned(out, placement.x + placement.Glyph().OriginX);
     }
     Commit(out, rows.Top, rows.Bottom);
     return rows;
 }
 
 bool DrawingRecord::Visible(int y, const GlyphPlacement& placement) const {
-    const TGlyph& glyph = *placement.glyph;
+    const TGlyph& glyph = placement.Glyph();
     const long long left = placement.x + glyph.OriginX;
     const long long glyphTop = std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0);
     const long long glyphBottom =

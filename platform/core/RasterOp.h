@@ -30,6 +30,10 @@ struct TGlyph;
 
 // One character of a text: its glyph, and where its text cell's left edge lies.
 struct GlyphPlacement {
-    std::shared_ptr<const TGlyph> glyph;
+    // The drawer's own handle on the glyph, alive for the drawing call: a record that keeps the glyph
+    // takes a share of it, a drawing done at once needs none.
+    const std::shared_ptr<const TGlyph>* handle = nullptr;
     long long x = 0;
+
+    const TGlyph& Glyph() const { return **handle; }
 };

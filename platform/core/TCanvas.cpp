@@ -118,7 +118,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
     long long penX = x;
     for (std::size_t i = 0; i < text.size();) {
         const std::shared_ptr<const TGlyph>& glyph = Glyph(NextUtf8(text, i));
-        placements_.push_back({glyph, penX});
+        placements_.push_back({&glyph, penX});
         penX += glyph->Advance;
     }
     bitmap_.Surface().DrawText(y, ink, placements_);

@@ -20,11 +20,16 @@ TCanvas* TImage::Canvas() {
     return canvas_.get();
 }
 
+// Only the part of the change that is on screen is painted again: the rest is painted when it is
+// scrolled into view. A tall picture drawn at once thus asks for one screenful of painting, not for
+// each of its thousands of operations.
 void TImage::PictureChanged(const TRect& area) {
     if (Parent() == nullptr)
         return;
     const TPoint scroll = Parent()->ScrollOffset();
-    const TRect visible = area.Intersect({0, 0, Width(), Height()});
-    if (!visible.IsEmpty())
-        Parent()->InvalidateRect(visible.Offset(Left() + scroll.X, Top() + scroll.Y));
+    const TRect shown = area.Intersect({0, 0, Width(), Height()})
+                            .Offset(Left() + scroll.X, Top() + scroll.Y)
+                            .Intersect(Parent()->ClientRect());
+    if (!shown.IsEmpty())
+        Parent()->InvalidateRect(shown);
 }

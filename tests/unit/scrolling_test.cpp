@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "MainFormFixture.h"
+#include "TCanvas.h"
 
 namespace {
 
@@ -184,6 +187,64 @@ TEST_F(Scrolling, EventWithoutVerticalMovementCallsNothing) {
     EXPECT_EQ(box->VertPosition(), 800);
     Form1->WindowMouseWheel(TShiftState(), -120, TPoint{400, 300}, 0);
     EXPECT_EQ(calls, 1);
+}
+
+// Drawing on the chart asks for the part of the change that is on screen to be painted again, and
+// for nothing when none of it is: the rest is painted when it is scrolled into view.
+TEST_F(Scrolling, DrawingRepaintsOnlyWhatIsOnScreen) {
+    const struct {
+        const char* what;
+        std::function<void(TCanvas&)> draw;
+        std::vector<TRect> repainted;  // in the box's client coordinates
+    } cases[] = {
+        {"a row in view",
+         [](TCanvas& c) {
+             c.MoveTo(0, 1100);
+             c.LineTo(831, 1100);
+         },
+         {{0, 100, 831, 101}}},
+        {"a row above",
+         [](TCanvas& c) {
+             c.MoveTo(0, 999);
+             c.LineTo(831, 999);
+         },
+         {}},
+        {"the last row in view",
+         [](TCanvas& c) {
+             c.MoveTo(0, 1475);
+             c.LineTo(831, 1475);
+         },
+         {{0, 475, 831, 476}}},
+        {"a row below",
+         [](TCanvas& c) {
+             c.MoveTo(0, 1476);
+             c.LineTo(831, 1476);
+         },
+         {}},
+        {"a line down the whole chart",
+         [](TCanvas& c) {
+             c.MoveTo(5, 0);
+             c.LineTo(5, 15000);
+         },
+         {{5, 0, 6, 476}}},
+        {"a box across the top edge",
+         [](TCanvas& c) {
+             c.FillRect({100, 990, 200, 1010});
+         },
+         {{100, 0, 200, 10}}},
+    };
+    StartAt(1000);
+    TCanvas* canvas = Form1->Image1->Canvas();
+    for (const auto& c : cases) {
+        app.backend.invalidated.clear();
+        c.draw(*canvas);
+        std::vector<TRect> repainted;
+        for (const auto& call : app.backend.invalidated) {
+            EXPECT_EQ(call.control, box) << c.what;
+            repainted.push_back(call.rect);
+        }
+        EXPECT_EQ(repainted, c.repainted) << c.what;
+    }
 }
 
 }  // namespace
