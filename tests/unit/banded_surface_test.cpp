@@ -1,8 +1,9 @@
 // A bitmap draws a band of rows only when it is first read, from the record of what was drawn. Every
 // read must see exactly what drawing each operation at once on the whole bitmap leaves, whatever the
 // order the bands are read in, whether reads come between drawing calls, and after bands have given
-// their memory back and been drawn again. The reference bitmap has every row read before anything is
-// drawn, so each operation lands on all its pixels the moment it is drawn.
+// their memory back and been drawn again. The reference bitmap has every row taken for writing before
+// anything is drawn, so that its bands are never given back and each operation lands on all its pixels
+// the moment it is drawn.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,10 @@ protected:
         BandedSurface::SetBudget(static_cast<std::size_t>(bands) * kBand * static_cast<std::size_t>(width));
     }
 
+    // Draws with `draw` on the reference and on a bitmap with room for `bands` bands, reads the latter
+    // top to bottom `rounds` times, and compares every pixel. `draw` may read the bitmap it draws on.
+    void ExpectDrawnAlike(int w, int h, int bands, int rounds, const std::function<void(TBitmap&)>& draw);
+
     // Draws the ruler grid on the whole bitmap.
     void DrawChart(TBitmap& bitmap) {
         TCanvas canvas(bitmap, text_);
@@ -82,6 +87,12 @@ private:
 };
 
 void ReadEveryRow(const TBitmap& bitmap) {
+    for (int y = 0; y < bitmap.Height(); ++y)
+        (void)bitmap.ScanLine(y);
+}
+
+// The reference: every band drawn and kept for good, whatever the budget.
+void KeepEveryRow(TBitmap& bitmap) {
     for (int y = 0; y < bitmap.Height(); ++y)
         (void)bitmap.ScanLine(y);
 }
@@ -161,6 +172,19 @@ void ExpectSamePixels(const TBitmap& actual, const TBitmap& expected) {
             << "row " << y;
 }
 
+void LazyBitmap::ExpectDrawnAlike(int w, int h, int bands, int rounds,
+                                  const std::function<void(TBitmap&)>& draw) {
+    TBitmap expected(w, h);
+    KeepEveryRow(expected);
+    draw(expected);
+    LimitTo(bands, w);
+    TBitmap lazy(w, h);
+    draw(lazy);
+    for (int round = 0; round < rounds; ++round)
+        ReadEveryRow(lazy);
+    ExpectSamePixels(lazy, expected);
+}
+
 struct SizeCase {
     int width, height;
     friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
@@ -172,7 +196,7 @@ TEST_P(LazyBitmapSizes, ReadsInAnyOrderAsIfDrawnAtOnce) {
     const auto [w, h] = GetParam();
     for (unsigned seed = 1; seed <= 4; ++seed) {
         TBitmap expected(w, h);
-        ReadEveryRow(expected);
+        KeepEveryRow(expected);
         DrawMix(expected, seed, 300, [] {});
 
         LimitTo(3, w);
@@ -232,7 +256,7 @@ TEST_F(LazyBitmap, DrawsOnlyTheBandsThatAreRead) {
 TEST_F(LazyBitmap, TheChartReadBackToFrontMatchesTheChartDrawnAtOnce) {
     constexpr int w = 120, h = 600 * kBand + 17;
     TBitmap expected(w, h);
-    ReadEveryRow(expected);
+    KeepEveryRow(expected);
     DrawChart(expected);
     LimitTo(4, w);
     TBitmap lazy(w, h);
@@ -251,7 +275,7 @@ TEST_F(LazyBitmap, TheChartReadBackToFrontMatchesTheChartDrawnAtOnce) {
 TEST_F(LazyBitmap, PeekedRowsMatchTheBitmapDrawnAtOnceAndCostItNoMemory) {
     constexpr int w = 45, h = 7 * kBand + 5;
     TBitmap expected(w, h);
-    ReadEveryRow(expected);
+    KeepEveryRow(expected);
     TBitmap lazy(w, h);
     std::mt19937 order(3);
     for (unsigned stage = 1; stage <= 12; ++stage) {
@@ -334,36 +358,22 @@ TEST_F(LazyBitmap, RowsWrittenDirectlyKeepTheirPixels) {
         std::fill(row, row + w, bitmap.ColorIndex(RGB(0, 255, 0)));
         DrawMix(bitmap, 12, 100, [] {});
     };
-    TBitmap expected(w, h);
-    ReadEveryRow(expected);
-    draw(expected);
-    LimitTo(2, w);
-    TBitmap lazy(w, h);
-    draw(lazy);
-    for (int round = 0; round < 3; ++round)
-        ReadEveryRow(lazy);
+    ExpectDrawnAlike(w, h, 2, 3, draw);
     EXPECT_GT(discards, 0);
-    ExpectSamePixels(lazy, expected);
 }
 
 // Thousands of operations on a few bands: a band's operations run on from one block of the record
 // into the next, and every band is drawn again many times.
 TEST_F(LazyBitmap, ABandsOperationsReadTheSameAcrossTheRecordsBlocks) {
     constexpr int w = 50, h = 3 * kBand;
-    TBitmap expected(w, h);
-    ReadEveryRow(expected);
-    DrawMix(expected, 21, 2500, [] {});
-    LimitTo(1, w);
-    TBitmap lazy(w, h);
-    int call = 0;
-    DrawMix(lazy, 21, 2500, [&] {
-        if (++call % 200 == 0)
-            (void)static_cast<const TBitmap&>(lazy).ScanLine(call / 200 * 29 % h);
+    ExpectDrawnAlike(w, h, 1, 2, [](TBitmap& bitmap) {
+        int call = 0;
+        DrawMix(bitmap, 21, 2500, [&] {
+            if (++call % 200 == 0)
+                (void)static_cast<const TBitmap&>(bitmap).ScanLine(call / 200 * 29 % h);
+        });
     });
-    for (int round = 0; round < 2; ++round)
-        ReadEveryRow(lazy);
     EXPECT_GT(discards, 0);
-    ExpectSamePixels(lazy, expected);
 }
 
 // A text too long for one block of the record gets a block of its own; what comes before and after
@@ -380,12 +390,7 @@ TEST_F(LazyBitmap, ATextLongerThanABlockReadsTheSame) {
         canvas.TextOut(-5, kBand - 4, digits);
         DrawMix(bitmap, 32, 40, [] {});
     };
-    TBitmap expected(w, h);
-    ReadEveryRow(expected);
-    draw(expected);
-    TBitmap lazy(w, h);
-    draw(lazy);
-    ExpectSamePixels(lazy, expected);
+    ExpectDrawnAlike(w, h, 1, 1, draw);
 }
 
 // A record that grows large beside the pixels it stands for is replaced by the pixels themselves;
@@ -393,7 +398,7 @@ TEST_F(LazyBitmap, ATextLongerThanABlockReadsTheSame) {
 TEST_F(LazyBitmap, AFlattenedRecordReadsTheSame) {
     constexpr int w = 20, h = 4 * kBand;
     TBitmap expected(w, h);
-    ReadEveryRow(expected);
+    KeepEveryRow(expected);
     DrawMix(expected, 5, 12000, [] {});
     TBitmap lazy(w, h);
     (void)static_cast<const TBitmap&>(lazy).ScanLine(kBand);

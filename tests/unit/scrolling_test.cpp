@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -192,52 +191,30 @@ TEST_F(Scrolling, EventWithoutVerticalMovementCallsNothing) {
 // Drawing on the chart asks for the part of the change that is on screen to be painted again, and
 // for nothing when none of it is: the rest is painted when it is scrolled into view.
 TEST_F(Scrolling, DrawingRepaintsOnlyWhatIsOnScreen) {
+    // A line from (Left, Top) to (Right, Bottom), or a filled box.
     const struct {
         const char* what;
-        std::function<void(TCanvas&)> draw;
+        TRect drawn;
+        bool box;
         std::vector<TRect> repainted;  // in the box's client coordinates
     } cases[] = {
-        {"a row in view",
-         [](TCanvas& c) {
-             c.MoveTo(0, 1100);
-             c.LineTo(831, 1100);
-         },
-         {{0, 100, 831, 101}}},
-        {"a row above",
-         [](TCanvas& c) {
-             c.MoveTo(0, 999);
-             c.LineTo(831, 999);
-         },
-         {}},
-        {"the last row in view",
-         [](TCanvas& c) {
-             c.MoveTo(0, 1475);
-             c.LineTo(831, 1475);
-         },
-         {{0, 475, 831, 476}}},
-        {"a row below",
-         [](TCanvas& c) {
-             c.MoveTo(0, 1476);
-             c.LineTo(831, 1476);
-         },
-         {}},
-        {"a line down the whole chart",
-         [](TCanvas& c) {
-             c.MoveTo(5, 0);
-             c.LineTo(5, 15000);
-         },
-         {{5, 0, 6, 476}}},
-        {"a box across the top edge",
-         [](TCanvas& c) {
-             c.FillRect({100, 990, 200, 1010});
-         },
-         {{100, 0, 200, 10}}},
+        {"a row in view", {0, 1100, 831, 1100}, false, {{0, 100, 831, 101}}},
+        {"a row above", {0, 999, 831, 999}, false, {}},
+        {"the last row in view", {0, 1475, 831, 1475}, false, {{0, 475, 831, 476}}},
+        {"a row below", {0, 1476, 831, 1476}, false, {}},
+        {"a line down the whole chart", {5, 0, 5, 15000}, false, {{5, 0, 6, 476}}},
+        {"a box across the top edge", {100, 990, 200, 1010}, true, {{100, 0, 200, 10}}},
     };
     StartAt(1000);
     TCanvas* canvas = Form1->Image1->Canvas();
     for (const auto& c : cases) {
         app.backend.invalidated.clear();
-        c.draw(*canvas);
+        if (c.box) {
+            canvas->FillRect(c.drawn);
+        } else {
+            canvas->MoveTo(c.drawn.Left, c.drawn.Top);
+            canvas->LineTo(c.drawn.Right, c.drawn.Bottom);
+        }
         std::vector<TRect> repainted;
         for (const auto& call : app.backend.invalidated) {
             EXPECT_EQ(call.control, box) << c.what;
