@@ -16,17 +16,6 @@ std::string Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-bool XServerReached() {
-    const std::string display = Environment("DISPLAY");
-    if (display.empty())
-        return false;
-    // The X library's own connection: local sockets, TCP and authorisation as Qt's plugin will use them.
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool reached = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reached;
-}
-
 bool WaylandCompositorReached() {
     if (!Environment("WAYLAND_SOCKET").empty())
         return true;  // a connection handed over by whoever started us
@@ -74,7 +63,33 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 }
 }  // namespace
 
-std::string MissingDisplay() {
+QtDisplayCheck::~QtDisplayCheck() {
+    Close();
+}
+
+void QtDisplayCheck::Close() {
+    if (x_ != nullptr)
+        xcb_disconnect(x_);
+    x_ = nullptr;
+}
+
+bool QtDisplayCheck::XServerReached() {
+    if (x_ != nullptr)
+        return true;
+    const std::string display = Environment("DISPLAY");
+    if (display.empty())
+        return false;
+    // The X library's own connection: local sockets, TCP and authorisation as Qt's plugin will use them.
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    x_ = connection;
+    return true;
+}
+
+std::string QtDisplayCheck::Missing() {
     const std::vector<std::string> platforms = NamedPlatforms();
     if (platforms.empty()) {
         if (XServerReached() || WaylandCompositorReached())

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "QtApplicationScope.h"
-#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "QtDisplayCheck.h"
+#include "SystemPixelMemory.h"
 #include "TApplication.h"
 #include "WinApi.h"
 
@@ -25,11 +25,13 @@ const char* ProgramName(const char* path) {
 
 int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain) {
     char* programPath = argc > 0 ? argv[0] : nullptr;
-    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+    QtDisplayCheck display;
+    if (const std::string missing = display.Missing(); !missing.empty()) {
         std::fprintf(stderr, "%s: %s\n", ProgramName(programPath), missing.c_str());
         return 1;
     }
     const QtApplicationScope qt(programPath);
+    display.Close();  // Qt has its own connection now
 
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
