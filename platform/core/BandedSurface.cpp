@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 // About four times the chart's visible area at its design size: scrolling back a few pages finds
@@ -14,9 +15,7 @@ std::size_t BandedSurface::Budget() {
 }
 
 std::size_t BandedSurface::SetBudget(std::size_t bytes) {
-    const std::size_t previous = budget;
-    budget = bytes;
-    return previous;
+    return std::exchange(budget, bytes);
 }
 
 BandedSurface::BandedSurface(std::uint8_t* pixels, int width, int height, PageHooks pages)

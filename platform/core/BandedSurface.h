@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -46,6 +47,9 @@ public:
     // buffer of one band instead, so that looking at rows costs neither memory nor fresh pages in the
     // bitmap. Valid until the next PeekRow, Row, WritableRow or drawing call.
     const std::uint8_t* PeekRow(int y);
+    // How many rows from y on lie one after another wherever PeekRow gives them: up to the end of
+    // y's band.
+    int RowsTogether(int y) const { return std::min(height_, ((y >> kBandShift) + 1) << kBandShift) - y; }
 
     // Bytes of pixel memory in materialised bands.
     std::size_t MaterialisedBytes() const;

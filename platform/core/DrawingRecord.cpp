@@ -53,7 +53,7 @@ int GetInt(const std::uint8_t*& in) {
 
 // Room for `more` elements, growing as push_back would, so that the pushes after it cannot fail.
 template <class Vector>
-void MakeRoom(Vector& vector, std::size_t more) {
+void RoomFor(Vector& vector, std::size_t more) {
     if (vector.capacity() - vector.size() < more)
         vector.reserve(std::max(2 * vector.capacity(), vector.size() + more));
 }
@@ -73,7 +73,7 @@ std::uint8_t* DrawingRecord::Reserve(std::size_t bytes) {
     if (used_ + bytes <= blockBytes)
         return blocks_.back().get() + used_;
     const std::size_t size = std::max(bytes, kBlockBytes);
-    MakeRoom(blocks_, 1);
+    RoomFor(blocks_, 1);
     blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size));
     blockBytes_ += size;
     used_ = 0;
@@ -85,9 +85,9 @@ std::uint8_t* DrawingRecord::Reserve(std::size_t bytes) {
 void DrawingRecord::ReserveIndex(int top, int bottom) {
     const int bands = ((bottom - 1) >> bandShift_) - (top >> bandShift_) + 1;
     if (bands > kLongBands) {
-        MakeRoom(longOps_, 1);
+        RoomFor(longOps_, 1);
     } else {
-        MakeRoom(runs_, static_cast<std::size_t>(bands));
+        RoomFor(runs_, static_cast<std::size_t>(bands));
     }
 }
 
@@ -158,50 +158,37 @@ std::uint32_t DrawingRecord::GlyphId(const std::shared_ptr<const TGlyph>& glyph)
 
 TRect DrawingRecord::AddText(int y, std::uint8_t ink, std::span<const GlyphPlacement> glyphs) {
     // The glyphs with a pixel inside the bitmap, and the rows they touch; the others draw nothing.
+    std::vector<VisibleGlyph>& shown = shownScratch_;
+    shown.clear();
     long long top = height_, bottom = 0;
-    std::size_t count = 0;
     for (const GlyphPlacement& placement : glyphs) {
-        if (!Visible(y, placement))
-            continue;
         const TGlyph& glyph = placement.Glyph();
-        top = std::min(top, std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0));
-        bottom = std::min<long long>(
-            std::max(bottom, static_cast<long long>(y) + glyph.OriginY + glyph.Height), height_);
-        ++count;
+        const long long left = placement.x + glyph.OriginX;
+        const long long glyphTop = std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0);
+        const long long glyphBottom =
+            std::min<long long>(static_cast<long long>(y) + glyph.OriginY + glyph.Height, height_);
+        if (left >= width_ || left + glyph.Width <= 0 || glyphTop >= glyphBottom || glyph.Width <= 0)
+            continue;
+        shown.push_back({GlyphId(*placement.handle), left});
+        top = std::min(top, glyphTop);
+        bottom = std::max(bottom, glyphBottom);
     }
-    if (count == 0)
+    if (shown.empty())
         return {};
     const TRect rows{0, static_cast<int>(top), width_, static_cast<int>(bottom)};
     // A tag, an index, a row and a count, then a glyph and a column for each.
-    std::uint8_t* out = Reserve(2 + 10 + 10 + count * (5 + 10));
+    std::uint8_t* out = Reserve(2 + 10 + 10 + shown.size() * (5 + 10));
     ReserveIndex(rows.Top, rows.Bottom);
-    std::vector<std::uint32_t>& ids = glyphIdScratch_;
-    ids.clear();
-    for (const GlyphPlacement& placement : glyphs)
-        if (Visible(y, placement))
-            ids.push_back(GlyphId(*placement.handle));
     *out++ = kText;
     *out++ = ink;
     PutSigned(out, y);
-    PutUnsigned(out, count);
-    std::size_t next = 0;
-    for (const GlyphPlacement& placement : glyphs) {
-        if (!Visible(y, placement))
-            continue;
-        PutUnsigned(out, ids[next++]);
-        PutSigned(out, placement.x + placement.Glyph().OriginX);
+    PutUnsigned(out, shown.size());
+    for (const VisibleGlyph& glyph : shown) {
+        PutUnsigned(out, glyph.id);
+        PutSigned(out, glyph.left);
     }
     Commit(out, rows.Top, rows.Bottom);
     return rows;
-}
-
-bool DrawingRecord::Visible(int y, const GlyphPlacement& placement) const {
-    const TGlyph& glyph = placement.Glyph();
-    const long long left = placement.x + glyph.OriginX;
-    const long long glyphTop = std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0);
-    const long long glyphBottom =
-        std::min<long long>(static_cast<long long>(y) + glyph.OriginY + glyph.Height, height_);
-    return left < width_ && left + glyph.Width > 0 && glyphTop < glyphBottom && glyph.Width > 0;
 }
 
 void DrawingRecord::Index(Position op, int top, int bottom) {
@@ -270,7 +257,6 @@ DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window
     const std::uint8_t* const start = blocks_[op >> kBlockShift].get() + offset;
     const std::uint8_t* in = start;
     const std::uint8_t tag = *in++;
-    const bool draw = window.Top < window.Bottom;
     switch (tag & kKindMask) {
         case kLine: {
             LineOp line;
@@ -284,8 +270,7 @@ DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window
             line.from.Y = GetInt(in);
             line.to.X = static_cast<int>(line.from.X + GetSigned(in));
             line.to.Y = static_cast<int>(line.from.Y + GetSigned(in));
-            if (draw)
-                rasterizer::DrawLine(window, line);
+            rasterizer::DrawLine(window, line);
             break;
         }
         case kFill: {
@@ -295,8 +280,7 @@ DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window
             fill.rect.Top = static_cast<int>(GetUnsigned(in));
             fill.rect.Right = fill.rect.Left + static_cast<int>(GetUnsigned(in));
             fill.rect.Bottom = fill.rect.Top + static_cast<int>(GetUnsigned(in));
-            if (draw)
-                rasterizer::Fill(window, fill);
+            rasterizer::Fill(window, fill);
             break;
         }
         default: {
@@ -305,8 +289,7 @@ DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window
             for (std::uint64_t count = GetUnsigned(in); count > 0; --count) {
                 const TGlyph& glyph = *glyphs_[GetUnsigned(in)];
                 const long long left = GetSigned(in);
-                if (draw)
-                    rasterizer::DrawGlyph(window, glyph, left - glyph.OriginX, y, ink);
+                rasterizer::DrawGlyph(window, glyph, left - glyph.OriginX, y, ink);
             }
             break;
         }
@@ -318,7 +301,7 @@ std::size_t DrawingRecord::Bytes() const {
     return blockBytes_ + blocks_.capacity() * sizeof(blocks_[0]) +
            (heads_.capacity() + tails_.capacity()) * sizeof(std::uint32_t) + runs_.capacity() * sizeof(Run) +
            longOps_.capacity() * sizeof(LongOp) + glyphs_.capacity() * sizeof(glyphs_[0]) + glyphBytes_ +
-           glyphIdScratch_.capacity() * sizeof(std::uint32_t);
+           shownScratch_.capacity() * sizeof(VisibleGlyph);
 }
 
 void DrawingRecord::Clear() {
@@ -330,7 +313,7 @@ void DrawingRecord::Clear() {
     glyphs_ = {};
     glyphIds_ = {};
     glyphBytes_ = 0;
-    glyphIdScratch_ = {};
+    shownScratch_ = {};
     heads_.assign(heads_.size(), kNone);
     tails_.assign(tails_.size(), kNone);
     runs_ = {};

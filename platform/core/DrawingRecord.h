@@ -66,7 +66,6 @@ private:
     void ReserveIndex(int top, int bottom);
     void Commit(const std::uint8_t* end, int top, int bottom);
     void Index(Position op, int top, int bottom);
-    bool Visible(int y, const GlyphPlacement& placement) const;
     // Draws the operation at `op` and returns where the operation after it in its block would be.
     Position Draw(Position op, const RowWindow& window) const;
     std::uint32_t GlyphId(const std::shared_ptr<const TGlyph>& glyph);
@@ -83,7 +82,12 @@ private:
     std::vector<std::shared_ptr<const TGlyph>> glyphs_;
     std::unordered_map<const TGlyph*, std::uint32_t> glyphIds_;
     std::size_t glyphBytes_ = 0;  // the glyphs' own memory and their entries in glyphIds_
-    std::vector<std::uint32_t> glyphIdScratch_;
+    // A text's glyphs with a pixel inside the bitmap, gathered before it is written.
+    struct VisibleGlyph {
+        std::uint32_t id = 0;
+        long long left = 0;
+    };
+    std::vector<VisibleGlyph> shownScratch_;
     std::vector<std::uint32_t> heads_;
     std::vector<std::uint32_t> tails_;
     std::vector<Run> runs_;

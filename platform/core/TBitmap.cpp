@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "BandedSurface.h"
 #include "Exception.h"
@@ -39,9 +40,7 @@ std::size_t TBitmap::MaxBytes() {
 }
 
 std::size_t TBitmap::SetMaxBytes(std::size_t bytes) {
-    const std::size_t previous = maxBytes;
-    maxBytes = bytes;
-    return previous;
+    return std::exchange(maxBytes, bytes);
 }
 
 TBitmap::TBitmap(int width, int height) {
@@ -93,9 +92,7 @@ const std::uint8_t* TBitmap::PeekLine(int y) const {
 }
 
 TBitmap::LineRun TBitmap::PeekLines(int y, int count) const {
-    // Rows lie together at least up to the end of their band, wherever the band is.
-    const int bandEnd = ((y >> BandedSurface::kBandShift) + 1) << BandedSurface::kBandShift;
-    return {surface_->PeekRow(y), std::clamp(std::min(count, bandEnd - y), 1, height_ - y)};
+    return {surface_->PeekRow(y), std::clamp(std::min(count, surface_->RowsTogether(y)), 1, height_ - y)};
 }
 
 std::uint8_t TBitmap::ColorIndex(TColor color) {
