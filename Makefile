@@ -10,35 +10,54 @@
 
 SHELL := /bin/bash
 
-# Debian packages the build, the tests and `make run` need.  Add new ones here.
-DEB_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick \
-	libx11-dev libxcb1-dev python3 fonts-dejavu-core x11-utils fontconfig clang-14 libclang-rt-14-dev valgrind
-# The end-to-end tests on Wayland: a private weston compositor and Qt's wayland platform.
-DEB_PACKAGES += weston qt6-wayland
-# Making, validating and running the Debian package: dpkg-shlibdeps (with file), the icon's renderer
-# and the validators.
-DEB_PACKAGES += librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
+# Debian packages, by purpose; each command installs the lists it needs and `make deps` all of them.
+# Building and running the program, on a display or, without one, on a private Xvfb (screenshot with
+# ImageMagick's import, close with wm_close): Qt's xcb and wayland platforms, the libX11/xcb headers of
+# the display check and wm_close, rsvg-convert for the icon the program carries.
+DEB_RUN := cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libgl-dev libx11-dev libxcb1-dev \
+	librsvg2-bin python3 fontconfig fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
+# The Linux test suite on top of that: the test frameworks, clang and its sanitizer and fuzzer
+# run-times, memcheck, and weston for the end-to-end tests on Wayland.
+DEB_TEST := libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev valgrind weston
+# Making, validating and running the Debian package: dpkg-shlibdeps (with file) and the validators.
+DEB_PACKAGE := dpkg-dev file desktop-file-utils appstream lintian
 # The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts.
-DEB_PACKAGES += g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+DEB_WINDOWS := g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+# The benchmarks.
+DEB_BENCH := libbenchmark-dev
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PYTHON := /usr/bin/python3
 CTEST_JOBS ?= 2
 
-# The build used by `make run`.
+# The build used by `make run`, and the first one `make test` tests.
 MAIN_BUILD := build
+MAIN_BUILD_ARGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WERROR=ON -DRULEDCHART_BENCH=OFF
+
+# Installs whichever of the given packages are missing.
+define install_missing
+	@missing=""; \
+	for pkg in $(1); do \
+	  dpkg-query -W -f='$${Status}' "$$pkg" 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$pkg"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+endef
 
 # Build trees: each `$(eval $(call build_tree,DIR,CMAKE ARGS,TEST ENVIRONMENT))`
 # line adds one, built by `make build` and tested by `make test` (the arguments
-# must not contain commas).
+# must not contain commas).  A tree configured with other options (by `make run`,
+# without the tests) is configured again with these: see tools/configure-tree.
 BUILD_TREES :=
 define build_tree
 BUILD_TREES += $(1)
-$(1)/build.ninja:
-	cmake -S . -B $(1) -G Ninja $(2)
-.PHONY: compile.$(1) ctest.$(1)
-compile.$(1): $(1)/build.ninja
+.PHONY: configure.$(1) compile.$(1) ctest.$(1)
+configure.$(1):
+	tools/configure-tree $(1) $(2)
+compile.$(1): configure.$(1)
 	cmake --build $(1)
 ctest.$(1): compile.$(1)
 	$(3) ctest --test-dir $(1) --output-on-failure -j$(CTEST_JOBS)
@@ -50,10 +69,16 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The trees other than the plain one compile the test programs' own sources without optimisation
+# (cmake/TestPrograms.cmake): under the sanitizers and the cross compiler, optimising GoogleTest's
+# expanded code was most of the build.  The code under test keeps each tree's flags, and the plain
+# tree compiles the test sources optimised, so that its warnings still see them that way.
+UNOPTIMISED_TESTS := -DRULEDCHART_TEST_CODE_FLAGS=-O0
+
 # The plain build, with warnings as errors: unit, widget and end-to-end tests (and valgrind).
-$(eval $(call build_tree,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WERROR=ON))
+$(eval $(call build_tree,$(MAIN_BUILD),$(MAIN_BUILD_ARGS) -DRULEDCHART_TESTS=ON))
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite, end-to-end tests included.
-$(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WERROR=ON -DRULEDCHART_SANITIZE=ON -DRULEDCHART_BENCH=OFF,$(SANITIZER_ENV)))
+$(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WERROR=ON -DRULEDCHART_SANITIZE=ON -DRULEDCHART_BENCH=OFF $(UNOPTIMISED_TESTS),$(SANITIZER_ENV)))
 # libFuzzer (clang): the form description reader and the drawing program, a bounded run each.
 $(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRULEDCHART_FUZZ=ON -DRULEDCHART_TESTS=OFF -DRULEDCHART_BENCH=OFF,$(SANITIZER_ENV)))
 
@@ -62,51 +87,62 @@ $(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_
 # in a prefix of the tree's own and inside one Wine session that is warm before CTest starts (see
 # tests/wine/wine-session).
 WINDOWS_BUILD := build-windows
-$(eval $(call build_tree,$(WINDOWS_BUILD),--toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_WERROR=ON,tests/wine/wine-session run $(WINDOWS_BUILD)/wine-prefix))
+$(eval $(call build_tree,$(WINDOWS_BUILD),--toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_WERROR=ON $(UNOPTIMISED_TESTS),tests/wine/wine-session run $(WINDOWS_BUILD)/wine-prefix))
 
 # Steps run one after another, in the order given; cmake, ninja and ctest
 # do the parallel work.
 .NOTPARALLEL:
-.PHONY: deps build run test bench package windows
+.PHONY: deps deps.run deps.test deps.windows deps.package deps.bench build run test bench package windows
 
 deps:
-	@missing=""; \
-	for pkg in $(DEB_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' "$$pkg" 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$pkg"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(DEB_RUN) $(DEB_TEST) $(DEB_PACKAGE) $(DEB_WINDOWS) $(DEB_BENCH))
+deps.run:
+	$(call install_missing,$(DEB_RUN))
+deps.test:
+	$(call install_missing,$(DEB_RUN) $(DEB_TEST) $(DEB_PACKAGE) $(DEB_WINDOWS))
+deps.windows:
+	$(call install_missing,$(DEB_RUN) $(DEB_WINDOWS))
+deps.package:
+	$(call install_missing,$(DEB_RUN) $(DEB_PACKAGE))
+deps.bench:
+	$(call install_missing,$(DEB_RUN) $(DEB_BENCH))
 
-build: $(addprefix compile.,$(BUILD_TREES))
+build: deps.test $(addprefix compile.,$(BUILD_TREES))
 
-# Only the program (and, with no display, the helper that closes its window) is built: the tests
-# and benchmarks wait for `make build` or `make test`.
-run: deps $(MAIN_BUILD)/build.ninja
+# Only the program (and, with no display, the helper that closes its window) is built, in a tree
+# configured without the tests when it is new; a tree `make test` configured is used as it is.
+run: deps.run
+	tools/configure-tree $(MAIN_BUILD) $(MAIN_BUILD_ARGS) -- -DRULEDCHART_TESTS=OFF
 	cmake --build $(MAIN_BUILD) --target ruledchart $(if $(DISPLAY),,wm_close)
 	@if [ -n "$$DISPLAY" ]; then \
 	  exec ./$(MAIN_BUILD)/ruledchart; \
 	else \
 	  exec $(PYTHON) tests/e2e/run_headless.py --exe $(MAIN_BUILD)/ruledchart \
-	    --wm-close $(MAIN_BUILD)/tests/e2e/wm_close \
+	    --wm-close $(MAIN_BUILD)/wm_close \
 	    --screenshot $(MAIN_BUILD)/run-headless/ruledchart-window.png; \
 	fi
 
-test: deps build $(addprefix ctest.,$(BUILD_TREES))
+test: deps.test wine-prefix.background build $(addprefix ctest.,$(BUILD_TREES))
+
+# The Windows tests' Wine prefix takes some 13 s to make, mostly waiting on Wine: it is made while the
+# trees compile, and wine-session waits for it (tests/wine/wine-prefix holds a lock while it works).
+.PHONY: wine-prefix.background
+wine-prefix.background:
+	@mkdir -p $(WINDOWS_BUILD)
+	@setsid tests/wine/wine-prefix $(WINDOWS_BUILD)/wine-prefix </dev/null >$(WINDOWS_BUILD)/wine-prefix.log 2>&1 &
 
 # The Debian package, made by CPack from the main build tree, which builds only what it installs.
-package: deps $(MAIN_BUILD)/build.ninja
+package: deps.package
+	tools/configure-tree $(MAIN_BUILD) $(MAIN_BUILD_ARGS) -- -DRULEDCHART_TESTS=OFF
 	cmake --build $(MAIN_BUILD) --target ruledchart
 	cd $(MAIN_BUILD) && cpack -G DEB
 	@echo "Install it with: sudo apt install ./$$(ls -t $(MAIN_BUILD)/ruledchart_*.deb | head -n 1)"
 
-windows: deps compile.$(WINDOWS_BUILD)
+windows: deps.windows compile.$(WINDOWS_BUILD)
 
 # Benchmarks build optimised, without the tests, in a tree of their own.
 BENCH_BUILD := build-bench
-bench: deps
-	@test -f $(BENCH_BUILD)/build.ninja || cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_TESTS=OFF
+bench: deps.bench
+	tools/configure-tree $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_TESTS=OFF -DRULEDCHART_BENCH=ON
 	cmake --build $(BENCH_BUILD)
 	$(PYTHON) bench/run_benchmarks.py --build $(BENCH_BUILD)
