@@ -74,13 +74,16 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
 # expanded code was most of the build.  The code under test keeps each tree's flags, and the plain
 # tree compiles the test sources optimised, so that its warnings still see them that way.
 UNOPTIMISED_TESTS := -DRULEDCHART_TEST_CODE_FLAGS=-O0
+CLANG := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
-# The plain build, with warnings as errors: unit, widget and end-to-end tests (and valgrind).
+# The plain build (GCC), with warnings as errors: unit, widget and end-to-end tests (and valgrind).
 $(eval $(call build_tree,$(MAIN_BUILD),$(MAIN_BUILD_ARGS) -DRULEDCHART_TESTS=ON))
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite, end-to-end tests included.
-$(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRULEDCHART_WERROR=ON -DRULEDCHART_SANITIZE=ON -DRULEDCHART_BENCH=OFF $(UNOPTIMISED_TESTS),$(SANITIZER_ENV)))
+# Built with clang, the sanitizers' own compiler, which builds this tree in about a third of GCC's
+# time; its warnings (as errors) check the whole suite a second way.
+$(eval $(call build_tree,build-asan,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) -DRULEDCHART_WERROR=ON -DRULEDCHART_SANITIZE=ON $(UNOPTIMISED_TESTS),$(SANITIZER_ENV)))
 # libFuzzer (clang): the form description reader and the drawing program, a bounded run each.
-$(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRULEDCHART_FUZZ=ON -DRULEDCHART_TESTS=OFF -DRULEDCHART_BENCH=OFF,$(SANITIZER_ENV)))
+$(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) -DRULEDCHART_FUZZ=ON -DRULEDCHART_TESTS=OFF,$(SANITIZER_ENV)))
 
 # The Windows build, cross-compiled with mingw-w64: Release, since debug information would make the
 # statically linked .exe ten times bigger and nothing debugs it under Wine.  Its tests run under Wine,

@@ -88,7 +88,6 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 0;
     bool systemBoundsChange_ = false;
-    bool activatedOnce_ = false;
     TWheelNotches wheelNotches_;
 };
 

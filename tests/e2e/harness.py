@@ -353,8 +353,9 @@ def initial_view_problems(img, origin):
 def built_with_address_sanitizer(path):
     """True when the executable loads AddressSanitizer's run-time: its memory
     and speed are then the sanitizer's as much as the program's."""
-    res = run([tool("readelf"), "--dynamic", "--wide", path], timeout=30)
-    return b"[libasan.so" in res.stdout
+    # GCC links the run-time as libasan.so, clang into the executable; both export its entry point.
+    res = run([tool("readelf"), "--dyn-syms", "--wide", path], timeout=30)
+    return re.search(rb"\s__asan_init\b", res.stdout) is not None
 
 
 def parse_args(description):

@@ -193,7 +193,7 @@ struct SizeCase {
 class LazyBitmapSizes : public LazyBitmap, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(LazyBitmapSizes, ReadsInAnyOrderAsIfDrawnAtOnce) {
-    const auto [w, h] = GetParam();
+    const int w = GetParam().width, h = GetParam().height;
     for (unsigned seed = 1; seed <= 4; ++seed) {
         TBitmap expected(w, h);
         KeepEveryRow(expected);

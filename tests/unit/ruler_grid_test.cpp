@@ -68,7 +68,7 @@ struct PenReplay {
 std::vector<Operation> GuideOps(int height) {
     std::vector<Operation> ops{kGray, kDotted};
     for (int x : {50, 184, 318, 452, 586, 720, 854})
-        ops.emplace_back(std::in_place_type<Line>, x, 0, x, height);
+        ops.emplace_back(std::in_place_type<Line>, Line{x, 0, x, height});
     return ops;
 }
 
