@@ -79,20 +79,37 @@ TBitmap::~TBitmap() {
     release_(pixels_, bytes_);
 }
 
+void TBitmap::CheckRow(int y) const {
+    if (y < 0 || y >= height_)
+        throw EInvalidOperation("Row " + IntToStr(y) + " is outside the bitmap, whose height is " +
+                                IntToStr(height_) + " pixels");
+}
+
 std::uint8_t* TBitmap::ScanLine(int y) {
+    CheckRow(y);
     return surface_->WritableRow(y);
 }
 
 const std::uint8_t* TBitmap::ScanLine(int y) const {
+    CheckRow(y);
     return surface_->Row(y);
 }
 
 const std::uint8_t* TBitmap::PeekLine(int y) const {
+    CheckRow(y);
     return surface_->PeekRow(y);
 }
 
 TBitmap::LineRun TBitmap::PeekLines(int y, int count) const {
+    CheckRow(y);
     return {surface_->PeekRow(y), std::clamp(std::min(count, surface_->RowsTogether(y)), 1, height_ - y)};
+}
+
+TColor TBitmap::Pixel(int x, int y) const {
+    if (x < 0 || x >= width_)
+        throw EInvalidOperation("Column " + IntToStr(x) + " is outside the bitmap, whose width is " +
+                                IntToStr(width_) + " pixels");
+    return palette_[ScanLine(y)[x]];
 }
 
 std::uint8_t TBitmap::ColorIndex(TColor color) {

@@ -34,6 +34,8 @@ public:
     int Height() const { return height_; }
     // Row y as drawing so far has left it: the first read of a band of rows draws that band (see
     // BandedSurface). A row's address never changes. Rows taken for writing are never given back.
+    // A row outside 0..Height() - 1, here and in PeekLine, PeekLines and Pixel, raises
+    // EInvalidOperation (and so does a column outside 0..Width() - 1 in Pixel).
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
     // Row y for painting: the same pixels as ScanLine(y), but a band of rows not drawn yet is drawn
@@ -53,7 +55,7 @@ public:
     // The index of a colour, added to the palette when new. Raises EOutOfResources when it is full.
     std::uint8_t ColorIndex(TColor color);
 
-    TColor Pixel(int x, int y) const { return palette_[ScanLine(y)[x]]; }
+    TColor Pixel(int x, int y) const;
 
     // The pixels with the record of what has been drawn on them; canvases draw through it.
     BandedSurface& Surface() { return *surface_; }
@@ -81,6 +83,7 @@ public:
     static Allocator SetAllocator(Allocator allocator);
 
 private:
+    void CheckRow(int y) const;
     int width_ = 0;
     int height_ = 0;
     std::uint8_t* pixels_ = nullptr;

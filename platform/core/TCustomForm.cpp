@@ -188,8 +188,11 @@ bool TCustomForm::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePo
 }
 
 void TCustomForm::ControlRemoved(TWinControl& control) {
-    if (activeControl_ == &control)
-        activeControl_ = nullptr;
+    for (TControl* c = activeControl_; c != nullptr; c = c->Parent())
+        if (c == &control) {
+            activeControl_ = nullptr;
+            return;
+        }
 }
 
 bool TCustomForm::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {

@@ -64,6 +64,8 @@ public:
     void SelectNext(bool forward);
 
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    // A control leaves the form (taken from its parent, or destroyed): the focus is forgotten when
+    // it is that control or inside it.
     void ControlRemoved(TWinControl& control);
 
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;

@@ -45,6 +45,10 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+    // The form forgets this control, and any control inside it that has the focus, while it still
+    // is a window control: by the time ~TControl takes it from its parent, it no longer is one.
+    if (TCustomForm* form = GetParentForm(this))
+        form->ControlRemoved(*this);
     DestroyHandle();
     // Children owned elsewhere outlive this window only as orphans.
     for (TControl* control : controls_)

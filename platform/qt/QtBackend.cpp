@@ -1,5 +1,9 @@
 #include "QtBackend.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -30,7 +34,18 @@ QtBackend::QtBackend()
 
 QtBackend::~QtBackend() {
     qApp->removeEventFilter(wheelRouter_.get());
-    for (auto& [control, widget] : widgets_)
+    // Windows still open when the back end goes (the class library takes them down itself
+    // otherwise): the deepest first, since a Qt widget takes its child widgets with it.
+    std::vector<std::pair<int, QtControlWidget*>> byDepth;
+    for (const auto& [control, widget] : widgets_) {
+        int depth = 0;
+        for (const TWinControl* parent = control->Parent(); parent != nullptr; parent = parent->Parent())
+            ++depth;
+        byDepth.emplace_back(depth, widget);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, widget] : byDepth)
         delete widget;
 }
 

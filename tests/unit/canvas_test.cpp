@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -252,6 +253,45 @@ TEST(Bitmap, FailedAllocationRaisesOutOfResourcesNamingTheSize) {
     } catch (const EOutOfResources& e) {
         EXPECT_EQ(e.Message(), "Out of memory: cannot create a bitmap of 831 x 15000 pixels");
     }
+}
+
+// Rows and columns outside the bitmap, through every way of reading or writing its rows: the
+// failure names the place and the size, and no memory outside the bitmap is touched.
+TEST(Bitmap, RowsAndColumnsOutsideRaiseInvalidOperationNamingTheSize) {
+    TBitmap bitmap(5, 130);  // three bands of rows, the last one short
+    const TBitmap& readOnly = bitmap;
+    const std::string height = "whose height is 130 pixels";
+    const std::string width = "whose width is 5 pixels";
+    struct Access {
+        const char* name;
+        std::function<void()> call;
+        std::string message;
+    };
+    const std::vector<Access> accesses{
+        {"ScanLine(-1)", [&] { bitmap.ScanLine(-1); }, "Row -1 is outside the bitmap, " + height},
+        {"ScanLine(130)", [&] { bitmap.ScanLine(130); }, "Row 130 is outside the bitmap, " + height},
+        {"const ScanLine(130)", [&] { readOnly.ScanLine(130); }, "Row 130 is outside the bitmap, " + height},
+        {"PeekLine(INT_MAX)", [&] { readOnly.PeekLine(INT_MAX); },
+         "Row " + std::to_string(INT_MAX) + " is outside the bitmap, " + height},
+        {"PeekLines(130, 4)", [&] { readOnly.PeekLines(130, 4); },
+         "Row 130 is outside the bitmap, " + height},
+        {"PeekLines(-5, 10)", [&] { readOnly.PeekLines(-5, 10); }, "Row -5 is outside the bitmap, " + height},
+        {"Pixel(0, 130)", [&] { readOnly.Pixel(0, 130); }, "Row 130 is outside the bitmap, " + height},
+        {"Pixel(5, 0)", [&] { readOnly.Pixel(5, 0); }, "Column 5 is outside the bitmap, " + width},
+        {"Pixel(-1, 0)", [&] { readOnly.Pixel(-1, 0); }, "Column -1 is outside the bitmap, " + width},
+    };
+    for (const Access& access : accesses) {
+        SCOPED_TRACE(access.name);
+        try {
+            access.call();
+            ADD_FAILURE() << "no exception";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_EQ(e.Message(), access.message);
+        }
+    }
+    // The last row and the last run of rows are inside.
+    EXPECT_EQ(readOnly.Pixel(4, 129), clWhite);
+    EXPECT_EQ(readOnly.PeekLines(128, 10).rows, 2);
 }
 
 TEST(Bitmap, NegativeSizeRaisesOutOfResources) {
