@@ -10,8 +10,8 @@
 #include "QtApplicationScope.h"
 #include "QtBackend.h"
 #include "QtDisplayCheck.h"
+#include "RunProgram.h"
 #include "SystemPixelMemory.h"
-#include "TApplication.h"
 #include "WinApi.h"
 
 namespace {
@@ -40,20 +40,10 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
         commandLine += argv[i];
     }
 
-    int exitCode = 0;
-    {
-        const SystemPixelMemory pixelMemory;
-        QtBackend backend;
-        SetBackend(&backend);
-        Application = new TApplication(nullptr);
-        if (beforeWinMain)
-            beforeWinMain();
-        exitCode = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT);
-        delete Application;
-        Application = nullptr;
-        SetBackend(nullptr);
-    }
-    return exitCode;
+    const SystemPixelMemory pixelMemory;
+    QtBackend backend;
+    return RunProgram(backend, beforeWinMain,
+                      [&] { return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT); });
 }
 
 void ShowProgramIdentity(const char* applicationId, const char* iconResource) {

@@ -2,7 +2,7 @@
 
 #include "Win32Startup.h"
 
-#include "TApplication.h"
+#include "RunProgram.h"
 #include "Win32Backend.h"
 #include "Win32Convert.h"
 
@@ -13,17 +13,7 @@ int CallProgramWinMain(HINSTANCE instance, char* commandLine, int showCommand);
 int RunWithWin32(HINSTANCE instance, const std::wstring& commandLine, int showCommand,
                  const std::function<void()>& beforeWinMain) {
     String narrowCommandLine = Narrow(commandLine);
-    int exitCode = 0;
-    {
-        Win32Backend backend;
-        SetBackend(&backend);
-        Application = new TApplication(nullptr);
-        if (beforeWinMain)
-            beforeWinMain();
-        exitCode = CallProgramWinMain(instance, narrowCommandLine.data(), showCommand);
-        delete Application;
-        Application = nullptr;
-        SetBackend(nullptr);
-    }
-    return exitCode;
+    Win32Backend backend;
+    return RunProgram(backend, beforeWinMain,
+                      [&] { return CallProgramWinMain(instance, narrowCommandLine.data(), showCommand); });
 }

@@ -12,6 +12,7 @@
 #include "FormDescriptionOverride.h"
 #include "Main.h"
 #include "NoPixelMemory.h"
+#include "RunProgram.h"
 
 namespace {
 
@@ -301,5 +302,52 @@ TEST(AppTitle, UsesTheWindowSystemsDirectorySeparators) {
     FakeApplication app("C:\\Tools\\Charts\\RULED.EXE", "\\/");
     EXPECT_EQ(Application->Title(), "Ruled");
 }
+
+// The process's run: the back end and the application exist for exactly the run, whether WinMain
+// returns or a failure leaves the start-up early.
+struct RunCase {
+    const char* name;
+    bool beforeFails;
+    bool winMainFails;
+    friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProgramRun : public ::testing::TestWithParam<RunCase> {
+protected:
+    ~ProgramRun() override { Form1 = nullptr; }
+};
+
+TEST_P(ProgramRun, FreesTheApplicationAndUninstallsTheBackEndHoweverItEnds) {
+    ASSERT_EQ(Application, nullptr);
+    FakeBackend backend;
+    bool sawApplication = false;
+    const auto before = [&] {
+        sawApplication = Application != nullptr && HasBackend();
+        if (GetParam().beforeFails)
+            throw EInvalidOperation("the set-up failed");
+    };
+    const auto winMain = [&] {
+        Application->CreateForm(Form1);
+        Form1->Show();
+        if (GetParam().winMainFails)
+            throw EInvalidOperation("the program failed");
+        return 7;
+    };
+    if (GetParam().beforeFails || GetParam().winMainFails) {
+        EXPECT_THROW(RunProgram(backend, before, winMain), EInvalidOperation);
+    } else {
+        EXPECT_EQ(RunProgram(backend, before, winMain), 7);
+    }
+    EXPECT_TRUE(sawApplication);
+    EXPECT_EQ(Application, nullptr);
+    EXPECT_FALSE(HasBackend());
+    EXPECT_EQ(backend.destroyed.size(), backend.created.size()) << "every window made was taken down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramRun,
+                         ::testing::Values(RunCase{"WinMainReturns", false, false},
+                                           RunCase{"TheSetUpFails", true, false},
+                                           RunCase{"WinMainFails", false, true}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 }  // namespace
