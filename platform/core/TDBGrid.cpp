@@ -1,8 +1,10 @@
 #include "TDBGrid.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Exception.h"
+#include "IBackend.h"
 #include "TPropertyValue.h"
 
 namespace {
@@ -32,6 +34,21 @@ TDBGrid::TDBGrid(TComponent* owner) : TWinControl(owner) {
 void TDBGrid::SetOptions(TDBGridOptions options) {
     options_ = options;
     UpdateWindowState();
+}
+
+int TDBGrid::TitleRowHeight() const {
+    return Backend().TextMetrics(titleFont_.Desc()).Height + 4;
+}
+
+std::array<TRect, 4> TDBGrid::IndicatorArrow(const TRect& row) {
+    constexpr int kArrowWidth = 4;
+    constexpr int kArrowHeight = 7;
+    const int x = row.Left + std::max(0, (row.Width() - kArrowWidth) / 2);
+    const int y = row.Top + std::max(0, (row.Height() - kArrowHeight) / 2);
+    std::array<TRect, 4> columns;
+    for (int i = 0; i < kArrowWidth; ++i)
+        columns[static_cast<std::size_t>(i)] = {x + i, y + i, x + i + 1, y + kArrowHeight - i};
+    return columns;
 }
 
 bool TDBGrid::DoMouseWheel(TShiftState, int, TPoint) {

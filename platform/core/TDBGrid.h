@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "TFont.h"
@@ -39,6 +40,19 @@ public:
     const String& ImeName() const { return imeName_; }
     TFont* TitleFont() { return &titleFont_; }
     const TFont* TitleFont() const { return &titleFont_; }
+
+    // The indicator column: a narrow strip left of the rows, as wide on every platform.
+    static constexpr int IndicatorWidth = 11;
+    // A column's width when nothing sets it.
+    static constexpr int DefaultColumnWidth = 64;
+    // The height of the title row and of a record's row: the title font's text height with room
+    // around it. Asks the platform for the font's metrics, so it is worked out outside painting.
+    int TitleRowHeight() const;
+    // While the grid has the focus its indicator column marks the current record's row (the first,
+    // where a record would show) with a small arrow pointing right, so the user sees which control has
+    // the focus, and so takes the wheel: four one-pixel columns, 7, 5, 3 and 1 pixels tall, centred in
+    // `row` (the indicator cell of that row).
+    static std::array<TRect, 4> IndicatorArrow(const TRect& row);
 
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void FocusChanged(bool focused) override;

@@ -3,19 +3,13 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableWidget>
-#include <algorithm>
 
 #include "QtConvert.h"
 #include "QtGridTable.h"
 #include "TDBGrid.h"
 
 namespace {
-// The indicator column of a grid is a narrow strip left of the rows.
-constexpr int kIndicatorWidth = 11;
-
-// The indicator column. While the grid has the focus it marks the current record's row (the first,
-// where a record would show) with a small black arrow, so the user can see which control has the
-// focus, and so takes the wheel.
+// The indicator column, with the grid's arrow on the current record's row while the grid has the focus.
 class IndicatorColumn : public QHeaderView {
 public:
     IndicatorColumn(TDBGrid& grid, QWidget* parent) : QHeaderView(Qt::Vertical, parent), grid_(grid) {}
@@ -26,13 +20,8 @@ protected:
         if (!grid_.Focused())
             return;
         QPainter painter(viewport());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ToQColor(clWindowText));
-        const int rowHeight = defaultSectionSize();
-        const int x = std::max(0, (width() - 4) / 2);
-        const int y = std::max(0, (rowHeight - 7) / 2);
-        const QPoint arrow[] = {{x, y}, {x + 3, y + 3}, {x, y + 6}};
-        painter.drawPolygon(arrow, 3);
+        for (const TRect& column : TDBGrid::IndicatorArrow({0, 0, width(), defaultSectionSize()}))
+            painter.fillRect(ToQRect(column), ToQColor(clWindowText));
     }
 
 private:
@@ -47,7 +36,7 @@ QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
     // As an item view the new header would say it takes text; only the table does, while focused.
     table_->verticalHeader()->setAttribute(Qt::WA_InputMethodEnabled, false);
     table_->setHorizontalHeaderLabels({QString()});
-    table_->verticalHeader()->setMinimumWidth(kIndicatorWidth);
+    table_->verticalHeader()->setMinimumWidth(TDBGrid::IndicatorWidth);
     table_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(table_);
 }

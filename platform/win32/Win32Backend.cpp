@@ -120,7 +120,7 @@ void Win32Backend::UpdateWindowState(TWinControl& control) {
 
 void Win32Backend::InvalidateRect(TWinControl& control, const TRect& clientRect) {
     if (HWND handle = HandleOf(control)) {
-        const RECT rect{clientRect.Left, clientRect.Top, clientRect.Right, clientRect.Bottom};
+        const RECT rect = ToRect(clientRect);
         ::InvalidateRect(handle, &rect, FALSE);
     }
 }

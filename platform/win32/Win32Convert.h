@@ -2,6 +2,8 @@
 
 // Text is UTF-8 in the class library and UTF-16 at the Win32 API.
 
+#include "Win32Api.h"
+
 #include <string>
 
 #include "SysUtils.h"
@@ -17,4 +19,8 @@ std::wstring WideCodePoint(char32_t codePoint);
 // are resolved).
 inline unsigned long ToColorRef(TColor color) {
     return static_cast<unsigned long>(ColorToRGB(color)) & 0xFFFFFFu;
+}
+
+inline RECT ToRect(const TRect& rect) {
+    return {rect.Left, rect.Top, rect.Right, rect.Bottom};
 }

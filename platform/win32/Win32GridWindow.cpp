@@ -20,15 +20,6 @@ void TitleCell(HDC dc, RECT cell) {
     Fill(dc, cell, clBtnFace);
     DrawEdge(dc, &cell, BDR_RAISEDINNER, BF_RECT);
 }
-// While the grid has the focus its indicator column marks the current record's row (the first, where
-// a record would show) with a small black arrow pointing right, so the user sees which control has
-// the focus, and so takes the wheel.
-void IndicatorArrow(HDC dc, const RECT& row) {
-    const LONG x = row.left + std::max<LONG>(0, (row.right - row.left - 4) / 2);
-    const LONG y = row.top + std::max<LONG>(0, (row.bottom - row.top - 7) / 2);
-    for (LONG i = 0; i < 4; ++i)
-        Fill(dc, {x + i, y + i, x + i + 1, y + 7 - i}, clWindowText);
-}
 }  // namespace
 
 Win32GridWindow::Win32GridWindow(Win32Backend& backend, TDBGrid& grid)
@@ -38,11 +29,8 @@ DWORD Win32GridWindow::Style() const {
     return Win32Window::Style() | WS_TABSTOP;
 }
 
-int Win32GridWindow::TitleHeight() const {
-    return backend_.Fonts().Metrics(grid_.TitleFont()->Desc()).Height + 4;
-}
-
 void Win32GridWindow::UpdateState() {
+    titleHeight_ = grid_.TitleRowHeight();
     if (grid_.Focused())
         inputMethod_.Activate(Widen(grid_.ImeName()));
     else
@@ -55,18 +43,21 @@ void Win32GridWindow::Paint(HDC dc, const RECT& exposed) {
     GetClientRect(Handle(), &client);
     Fill(dc, exposed, grid_.Color());
     const TDBGridOptions options = grid_.Options();
-    const int titleHeight = (options & dgTitles) != 0 ? TitleHeight() : 0;
-    const int indicatorWidth = (options & dgIndicator) != 0 ? IndicatorWidth : 0;
+    const int titleHeight = (options & dgTitles) != 0 ? titleHeight_ : 0;
+    const int indicatorWidth = (options & dgIndicator) != 0 ? TDBGrid::IndicatorWidth : 0;
+    const int columnRight = indicatorWidth + TDBGrid::DefaultColumnWidth;
     if (titleHeight > 0) {
         if (indicatorWidth > 0)
             TitleCell(dc, {0, 0, indicatorWidth, titleHeight});
-        TitleCell(dc, {indicatorWidth, 0, indicatorWidth + ColumnWidth, titleHeight});
+        TitleCell(dc, {indicatorWidth, 0, columnRight, titleHeight});
     }
     if (indicatorWidth > 0 && grid_.Focused())
-        IndicatorArrow(dc, {0, titleHeight, indicatorWidth, titleHeight + TitleHeight()});
+        for (const TRect& column :
+             TDBGrid::IndicatorArrow({0, titleHeight, indicatorWidth, titleHeight + titleHeight_}))
+            Fill(dc, ToRect(column), clWindowText);
     if ((options & dgColLines) != 0) {
         // The column's right edge runs down the whole grid, as its cells would.
-        RECT line{indicatorWidth + ColumnWidth, titleHeight, indicatorWidth + ColumnWidth + 1, client.bottom};
+        RECT line{columnRight, titleHeight, columnRight + 1, client.bottom};
         Fill(dc, line, clSilver);
     }
 }

@@ -15,10 +15,8 @@ public:
 
     void UpdateState() override;
 
-    // The sizes the grid is drawn with.
-    static constexpr int IndicatorWidth = 11;
-    static constexpr int ColumnWidth = 64;
-    int TitleHeight() const;
+    // The height of the title row and of a record's row, as last worked out from the title font.
+    int TitleHeight() const { return titleHeight_; }
 
 protected:
     DWORD Style() const override;
@@ -27,4 +25,6 @@ protected:
 private:
     TDBGrid& grid_;
     Win32InputMethod inputMethod_;
+    // Measured when the grid's state changes, so that painting asks nothing that can fail.
+    int titleHeight_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "TPanel.h"
 #include "Win32Backend.h"
 #include "Win32Convert.h"
+#include "Win32SavedDC.h"
 
 namespace {
 void Line(HDC dc, TColor color, int x1, int y1, int x2, int y2) {
@@ -20,17 +21,24 @@ void Line(HDC dc, TColor color, int x1, int y1, int x2, int y2) {
 Win32PanelWindow::Win32PanelWindow(Win32Backend& backend, TPanel& panel)
     : Win32Window(backend, panel), panel_(panel) {}
 
+void Win32PanelWindow::UpdateState() {
+    font_ = backend_.Fonts().Get(panel_.Font()->Desc());
+    Win32Window::UpdateState();
+}
+
 void Win32PanelWindow::Paint(HDC dc, const RECT& exposed) {
     PaintClient(dc, exposed);
     RECT client;
     GetClientRect(Handle(), &client);
     const std::wstring caption = Widen(panel_.Caption());
-    HGDIOBJ previousFont = SelectObject(dc, backend_.Fonts().Get(panel_.Font()->Desc()));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(panel_.Font()->Color()));
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, previousFont);
+    {
+        const Win32SavedDC saved(dc);
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ToColorRef(panel_.Font()->Color()));
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
     if (panel_.BevelOuter() == bvNone)
         return;
     const bool raised = panel_.BevelOuter() == bvRaised;

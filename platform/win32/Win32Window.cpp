@@ -12,6 +12,8 @@
 #include "Win32Backend.h"
 #include "Win32BitmapPainter.h"
 #include "Win32Convert.h"
+#include "Win32PaintScope.h"
+#include "Win32SavedDC.h"
 
 const wchar_t* const Win32Window::ClassName = L"RuledChartControl";
 
@@ -145,10 +147,9 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(handle_, &ps);
-            Paint(dc, ps.rcPaint);
-            EndPaint(handle_, &ps);
+            const Win32PaintScope paint(handle_);
+            if (paint.Dc() != nullptr)
+                Paint(paint.Dc(), paint.Exposed());
             return 0;
         }
         default:
@@ -189,7 +190,7 @@ void Win32Window::Paint(HDC dc, const RECT& exposed) {
 
 void Win32Window::PaintClient(HDC dc, const RECT& exposed) {
     // Pictures first, each then excluded, so the background never flashes under them.
-    const int saved = SaveDC(dc);
+    const Win32SavedDC saved(dc);
     const TPoint scroll = control_.ScrollOffset();
     for (int i = 0; i < control_.ControlCount(); ++i) {
         auto* image = dynamic_cast<TImage*>(control_.Controls(i));
@@ -203,5 +204,4 @@ void Win32Window::PaintClient(HDC dc, const RECT& exposed) {
     HBRUSH brush = CreateSolidBrush(ToColorRef(control_.Color()));
     FillRect(dc, &exposed, brush);
     DeleteObject(brush);
-    RestoreDC(dc, saved);
 }

@@ -26,6 +26,7 @@ protected:
     void TearDown() override;
 
     HWND Window(const TWinControl* control) const;
+    Win32Backend& BackendUnderTest() const { return *backend_; }
     // Delivers every pending message, painting included.
     void Pump() const;
 

@@ -5,9 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
+#include "Exception.h"
+#include "TPanel.h"
 #include "Win32Convert.h"
+#include "Win32Window.h"
 #include "backend_fixture.h"
 
 namespace {
@@ -83,4 +87,46 @@ TEST_F(Win32WindowTest, RaisingHandlerShowsTheErrorBoxAndReturnDismissesIt) {
     EXPECT_TRUE(IsWindowVisible(Window(Form1)));
     Wheel(Window(Form1->ScrollBox1), -120);
     EXPECT_EQ(Form1->ScrollBox1->VertPosition(), 8);
+}
+
+namespace {
+// A window whose painting raises, as painting that failed to make a font or a brush would, after
+// selecting a font into the paint's DC, as such painting does.
+class PaintingRaises : public Win32Window {
+public:
+    using Win32Window::Win32Window;
+    std::set<HDC> dcs;  // every DC a paint was given
+
+protected:
+    void Paint(HDC dc, const RECT&) override {
+        dcs.insert(dc);
+        SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+        throw EOutOfResources("Cannot create the font");
+    }
+};
+}  // namespace
+
+// Each failure is reported and its paint still ends: the paint's DC goes back to the system (and is
+// handed out again) instead of one DC being lost per failed paint, and nothing is left to repaint.
+TEST_F(Win32WindowTest, PaintThatRaisesIsReportedAndStillEnds) {
+    std::vector<String> errors;
+    const auto previous = Application->SetErrorBoxPresenter(
+        [&](const String&, const String& message) { errors.push_back(message); });
+    TPanel panel(nullptr);
+    PaintingRaises window(BackendUnderTest(), panel);
+    window.Create(Window(Form1));
+    SetWindowPos(window.Handle(), HWND_TOP, 0, 0, 40, 40, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    constexpr int kPaints = 50;
+    for (int i = 0; i < kPaints; ++i) {
+        InvalidateRect(window.Handle(), nullptr, FALSE);
+        UpdateWindow(window.Handle());
+    }
+    Pump();
+    Application->SetErrorBoxPresenter(previous);
+
+    EXPECT_EQ(errors, std::vector<String>(kPaints, "Cannot create the font."));
+    EXPECT_LE(window.dcs.size(), 2u) << "failed paints kept their DCs: " << window.dcs.size() << " for "
+                                     << kPaints << " paints";
+    RECT pending{};
+    EXPECT_FALSE(GetUpdateRect(window.Handle(), &pending, FALSE));
 }

@@ -131,8 +131,7 @@ TEST_F(Win32WindowTest, FocusIsShownOnTheChartsFrameAndTheGridsIndicator) {
     };
     const int row = gridWindow->TitleHeight();
     const auto arrow = [&] {
-        return WindowPixel(grid, false, (Win32GridWindow::IndicatorWidth - 4) / 2, row + (row - 7) / 2 + 3) ==
-               black;
+        return WindowPixel(grid, false, (TDBGrid::IndicatorWidth - 4) / 2, row + (row - 7) / 2 + 3) == black;
     };
     const struct {
         TWinControl* focused;

@@ -44,3 +44,21 @@ TEST_P(ChartPaintingTest, ScreenShowsTheBitmapAtThePosition) {
     EXPECT_EQ(info.nPos, c.position);
     EXPECT_EQ(FirstDifference(ChartOnScreen(), ExpectedChart(), 831), "");
 }
+
+// Wheeling a notch at a time, each notch painted before the next, as a hand on the wheel does: every
+// strip that scrolling exposes is painted from the right rows, all the way to the bottom and back.
+TEST_F(Win32WindowTest, WheelingToTheBottomAndBackUpPaintsEveryExposedStrip) {
+    HWND box = Window(Form1->ScrollBox1);
+    const auto turn = [&](int notches, int delta) {
+        for (int i = 0; i < notches; ++i) {
+            Wheel(box, delta);
+            Pump();
+        }
+    };
+    turn((kMax + 7) / 8, -120);
+    ASSERT_EQ(Form1->ScrollBox1->VertPosition(), kMax);
+    EXPECT_EQ(FirstDifference(ChartOnScreen(), ExpectedChart(), 831), "") << "at the bottom";
+    turn(100, 120);
+    ASSERT_EQ(Form1->ScrollBox1->VertPosition(), kMax - 800);
+    EXPECT_EQ(FirstDifference(ChartOnScreen(), ExpectedChart(), 831), "") << "100 notches up";
+}
