@@ -7,7 +7,9 @@ import argparse
 import os
 import sys
 
-import harness as h
+from processes import Xvfb
+from program import Program
+from report import Failure
 
 
 def main():
@@ -21,19 +23,19 @@ def main():
     opts.artifacts = os.path.dirname(shot)
     os.makedirs(opts.artifacts, exist_ok=True)
 
-    with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, output="inherit") as prog:
+    with Xvfb(opts.artifacts) as xvfb, Program(opts, xvfb, output="inherit") as prog:
         try:
             prog.find_window()
             _, seconds = prog.wait_for_chart(timeout=20)
             print(f"chart on screen {seconds:.2f} s after start", flush=True)
             print(f"screenshot: {prog.window_screenshot(shot)}", flush=True)
             code = prog.close(timeout=10)
-        except h.Failure as err:
+        except Failure as err:
             print(f"FAIL {err}", file=sys.stderr, flush=True)
             if prog.window is not None and prog.proc.poll() is None:
                 try:
                     print(f"screenshot: {prog.window_screenshot(shot)}", flush=True)
-                except h.Failure as shot_err:
+                except Failure as shot_err:
                     print(f"no screenshot: {shot_err}", file=sys.stderr)
             code = prog.proc.poll()
             return exit_status(code) if code else 1

@@ -2,7 +2,7 @@
 fast as it can (no delay between notches), some from several xdotool
 processes at once.  After each flood the chart is exactly where the rules
 take it: one 8 px step per notch, each step held inside 0..14524
-(harness.scrolled) -- no notch lost, none counted twice.  Memory does not
+(chart_rules.scrolled) -- no notch lost, none counted twice.  Memory does not
 keep growing after a warm-up flood, and a window manager's close request sent right after a
 10 000-notch flood is honoured (exit code 0) sooner than that flood took to
 send.
@@ -20,10 +20,12 @@ may take three times the flood's sending time.
 """
 
 import subprocess
-import sys
 import time
 
-import harness as h
+from chart_rules import WHEEL_STEP, max_scroll_position, scrolled
+from processes import Xvfb, built_with_address_sanitizer, tool
+from program import Program, parse_args
+from report import Failure, run_main
 
 # (what, groups sent one after another; the notches of one group (+ down, - up)
 # go out at the same time, each number from its own xdotool process)
@@ -60,17 +62,17 @@ def expected_after(position, group):
     """Where one group takes the chart.  Notches sent at the same time arrive in
     any order, so a mixed group must not be able to reach either end."""
     if all(n > 0 for n in group) or all(n < 0 for n in group):
-        return h.scrolled(position, sum(group))
-    lowest = position + h.WHEEL_STEP * sum(n for n in group if n < 0)
-    highest = position + h.WHEEL_STEP * sum(n for n in group if n > 0)
-    if lowest < 0 or highest > h.max_scroll_position():
+        return scrolled(position, sum(group))
+    lowest = position + WHEEL_STEP * sum(n for n in group if n < 0)
+    highest = position + WHEEL_STEP * sum(n for n in group if n > 0)
+    if lowest < 0 or highest > max_scroll_position():
         raise ValueError(f"group {group} from {position} may reach an end: its outcome depends on the order")
-    return position + h.WHEEL_STEP * sum(group)
+    return position + WHEEL_STEP * sum(group)
 
 
 def send_together(prog, group):
     """Sends each number of notches from its own xdotool process, all at once."""
-    procs = [subprocess.Popen([h.tool("xdotool"), "click", "--repeat", str(abs(n)), "--delay", "0",
+    procs = [subprocess.Popen([tool("xdotool"), "click", "--repeat", str(abs(n)), "--delay", "0",
                                "5" if n > 0 else "4"], env=prog.xvfb.env(),
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for n in group]
     problems = []
@@ -83,74 +85,68 @@ def send_together(prog, group):
         if proc.returncode != 0:
             problems.append(f"xdotool sending {n} notches exited {proc.returncode}: {err.decode(errors='replace')}")
     if problems:
-        raise h.Failure("; ".join(problems))
+        raise Failure("; ".join(problems))
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_flood")
-    sanitized = h.built_with_address_sanitizer(opts.exe)
+def check_flood(opts, report):
+    sanitized = built_with_address_sanitizer(opts.exe)
     close_factor = CLOSE_FACTOR_SANITIZED if sanitized else CLOSE_FACTOR
-    with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="flood") as prog:
-        try:
-            prog.find_window()
-            prog.wait_for_chart()
-            prog.learn_label_digits()
-            prog.wheel(0)               # no notches: only brings the pointer over the chart
-            prog.wait_idle(quiet=1.0)
-            rss_start = prog.rss_kib()
-            rss_baseline = None
-            position = prog.chart_scroll_position()
+    with Xvfb(opts.artifacts) as xvfb, Program(opts, xvfb, name="flood") as prog:
+        prog.find_window()
+        prog.wait_for_chart()
+        prog.learn_label_digits()
+        prog.wheel(0)               # no notches: only brings the pointer over the chart
+        prog.wait_idle(quiet=1.0)
+        rss_start = prog.rss_kib()
+        rss_baseline = None
+        position = prog.chart_scroll_position()
 
-            for what, groups in FLOODS:
-                want, started = position, time.monotonic()
-                for group in groups:
-                    want = expected_after(want, group)
-                    send_together(prog, group)
-                sent = time.monotonic() - started
-                quiet = 0.5
-                busy = prog.wait_idle(quiet=quiet) - quiet
-                seen = prog.chart_scroll_position()
-                report.check(seen == want, f"[{what}] {position} -> {seen}",
-                             f"want {want}; screenshot {prog.last_screenshot}")
-                report.figure(f"[{what}] sent in", f"{sent:.2f} s; program and X server idle "
-                                                   f"{max(busy, 0):.2f} s (+-0.05) after the last notch went out")
-                position = seen
-                if (what, groups) == WARM_UP and rss_baseline is None:
-                    prog.wait_idle(quiet=1.0)
-                    rss_baseline = prog.rss_kib()
+        for what, groups in FLOODS:
+            want, started = position, time.monotonic()
+            for group in groups:
+                want = expected_after(want, group)
+                send_together(prog, group)
+            sent = time.monotonic() - started
+            quiet = 0.5
+            busy = prog.wait_idle(quiet=quiet) - quiet
+            seen = prog.chart_scroll_position()
+            report.check(seen == want, f"[{what}] {position} -> {seen}",
+                         f"want {want}; screenshot {prog.last_screenshot}")
+            report.figure(f"[{what}] sent in", f"{sent:.2f} s; program and X server idle "
+                                               f"{max(busy, 0):.2f} s (+-0.05) after the last notch went out")
+            position = seen
+            if (what, groups) == WARM_UP and rss_baseline is None:
+                prog.wait_idle(quiet=1.0)
+                rss_baseline = prog.rss_kib()
 
-            prog.wait_idle(quiet=1.0)
-            rss_after = prog.rss_kib()
-            growth = rss_after - rss_baseline
-            report.figure("resident memory before the floods", f"{rss_start / 1024:.1f} MiB")
-            report.figure("resident memory after the warm-up flood (baseline)", f"{rss_baseline / 1024:.1f} MiB")
-            report.figure("resident memory after the floods, settled", f"{rss_after / 1024:.1f} MiB")
-            if sanitized:
-                print(f"memory growth not checked under AddressSanitizer (grew {growth / 1024:+.1f} MiB)",
-                      flush=True)
-            else:
-                report.check(growth <= RSS_GROWTH_LIMIT_KIB,
-                             f"after the warm-up, memory grows by at most {RSS_GROWTH_LIMIT_KIB // 1024} MiB",
-                             f"grew {growth / 1024:+.1f} MiB")
+        prog.wait_idle(quiet=1.0)
+        rss_after = prog.rss_kib()
+        growth = rss_after - rss_baseline
+        report.figure("resident memory before the floods", f"{rss_start / 1024:.1f} MiB")
+        report.figure("resident memory after the warm-up flood (baseline)", f"{rss_baseline / 1024:.1f} MiB")
+        report.figure("resident memory after the floods, settled", f"{rss_after / 1024:.1f} MiB")
+        if sanitized:
+            print(f"memory growth not checked under AddressSanitizer (grew {growth / 1024:+.1f} MiB)",
+                  flush=True)
+        else:
+            report.check(growth <= RSS_GROWTH_LIMIT_KIB,
+                         f"after the warm-up, memory grows by at most {RSS_GROWTH_LIMIT_KIB // 1024} MiB",
+                         f"grew {growth / 1024:+.1f} MiB")
 
-            started = time.monotonic()
-            send_together(prog, [CLOSING_FLOOD])
-            flood_end = time.monotonic()
-            sending = flood_end - started
-            close_limit = close_factor * sending
-            code = prog.close(timeout=max(10.0, 2 * close_limit))
-            latency = time.monotonic() - flood_end
-            report.figure(f"flood of {abs(CLOSING_FLOOD)} notches, then WM_DELETE_WINDOW: exit after",
-                          f"{latency:.3f} s (the flood took {sending:.2f} s to send)")
-            report.check(code == 0, "exit code 0 after the close request", f"exit code {code}")
-            report.check(latency <= close_limit, f"the close request is honoured within {close_factor:g} x the "
-                                                 f"flood's sending time ({close_limit:.2f} s) of its end",
-                         f"took {latency:.3f} s")
-        except h.Failure as err:
-            report.fail("e2e_flood stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
-    return report.finish()
+        started = time.monotonic()
+        send_together(prog, [CLOSING_FLOOD])
+        flood_end = time.monotonic()
+        sending = flood_end - started
+        close_limit = close_factor * sending
+        code = prog.close(timeout=max(10.0, 2 * close_limit))
+        latency = time.monotonic() - flood_end
+        report.figure(f"flood of {abs(CLOSING_FLOOD)} notches, then WM_DELETE_WINDOW: exit after",
+                      f"{latency:.3f} s (the flood took {sending:.2f} s to send)")
+        report.check(code == 0, "exit code 0 after the close request", f"exit code {code}")
+        report.check(latency <= close_limit, f"the close request is honoured within {close_factor:g} x the "
+                                             f"flood's sending time ({close_limit:.2f} s) of its end",
+                     f"took {latency:.3f} s")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_flood", parse_args(__doc__), check_flood)

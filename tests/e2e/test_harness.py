@@ -5,10 +5,12 @@ against xmessage, which exits with status 1 on WM_DELETE_WINDOW).
 """
 
 import subprocess
-import sys
 import time
 
-import harness as h
+from images import GREY, Image
+from processes import SCREEN_SIZE, Xvfb, run, tool
+from program import parse_args
+from report import Failure, run_main
 
 GREY_HEX = "#808080"
 XMESSAGE_AT = (100, 100)
@@ -17,24 +19,22 @@ XMESSAGE_AT = (100, 100)
 def find_by_name(env, name, timeout=10.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        res = h.run([h.tool("xdotool"), "search", "--onlyvisible", "--name", f"^{name}$"], env=env, check=False)
+        res = run([tool("xdotool"), "search", "--onlyvisible", "--name", f"^{name}$"], env=env, check=False)
         if res.stdout.split():
             return int(res.stdout.split()[0])
         time.sleep(0.1)
-    raise h.Failure(f"no window named {name!r} after {timeout:.0f} s")
+    raise Failure(f"no window named {name!r} after {timeout:.0f} s")
 
 
 def screen_size(env):
-    res = h.run([h.tool("xdotool"), "getdisplaygeometry"], env=env, check=False)
+    res = run([tool("xdotool"), "getdisplaygeometry"], env=env, check=False)
     return res.stdout.decode().strip() if res.returncode == 0 else None
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_harness")
-    first = h.Xvfb(opts.artifacts)
+def check_harness(opts, report):
+    first = Xvfb(opts.artifacts)
     try:
-        with first, h.Xvfb(opts.artifacts) as second:
+        with first, Xvfb(opts.artifacts) as second:
             report.check(first.display != second.display, "two servers get two displays",
                          f"both on {first.display}")
             for xvfb in (first, second):
@@ -49,17 +49,17 @@ def main():
             try:
                 window = find_by_name(env, "xmessage")
                 shot = f"{opts.artifacts}/harness-screen.png"
-                h.run([h.tool("import"), "-silent", "-window", "root", "PNG24:" + shot], env=env, timeout=30)
-                img = h.Image.from_png(shot)
-                report.check((img.width, img.height) == h.SCREEN_SIZE, "screenshot covers the screen",
+                run([tool("import"), "-silent", "-window", "root", "PNG24:" + shot], env=env, timeout=30)
+                img = Image.from_png(shot)
+                report.check((img.width, img.height) == SCREEN_SIZE, "screenshot covers the screen",
                              f"{img.width}x{img.height}")
                 x, y = XMESSAGE_AT
                 inside, outside = img.pixel(x + 2, y + 2), img.pixel(x - 3, y - 3)
-                report.check(inside == h.GREY and outside != h.GREY,
+                report.check(inside == GREY and outside != GREY,
                              "screenshot pixels: grey inside the xmessage window, not grey beside it",
                              f"inside {inside}, beside {outside}; {shot}")
 
-                info = h.run(["xwininfo", "-root"], env=env).stdout.decode()
+                info = run(["xwininfo", "-root"], env=env).stdout.decode()
                 root = int(info.split("Window id:")[1].split()[0], 16)
                 # (what, window id argument, wm_close exit code)
                 cases = [
@@ -69,7 +69,7 @@ def main():
                     ("xmessage window", str(window), 0),
                 ]
                 for what, arg, want in cases:
-                    res = h.run([opts.wm_close, arg], env=env, check=False)
+                    res = run([opts.wm_close, arg], env=env, check=False)
                     report.check(res.returncode == want, f"wm_close on {what} exits {want}",
                                  f"exit {res.returncode}: {res.stderr.decode(errors='replace').strip()}")
                 try:
@@ -85,12 +85,9 @@ def main():
         for xvfb in (first, second):
             # (the display number itself may already serve another test's server)
             report.check(xvfb.proc.poll() is not None, f"server {xvfb.display} has exited after stop")
-    except h.Failure as err:
-        report.fail("e2e_harness stopped", str(err))
     finally:
         first.stop()
-    return report.finish()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_harness", parse_args(__doc__), check_harness)

@@ -7,19 +7,20 @@ leave the chart alone.
 Every expected position is worked out from those rules.  Printed: each move.
 """
 
-import sys
-
-import harness as h
+from chart_rules import CHART_VISIBLE, WHEEL_STEP, max_scroll_position
+from processes import Xvfb
+from program import Program, parse_args
+from report import run_main
 
 GRID = (400, 80)    # the grid's empty area, below its title row, in the client area
 
-LINE = h.WHEEL_STEP
-PAGE = h.CHART_VISIBLE[1]
+LINE = WHEEL_STEP
+PAGE = CHART_VISIBLE[1]
 
 
 def moved(position, key):
     """Where a key takes the chart from position."""
-    top, bottom = 0, h.max_scroll_position()
+    top, bottom = 0, max_scroll_position()
     step = {"Down": LINE, "Up": -LINE, "Next": PAGE, "Prior": -PAGE}
     if key == "Home":
         return top
@@ -44,30 +45,24 @@ STEPS = [
 ]
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_keys")
-    with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="keys") as prog:
-        try:
-            prog.find_window()
-            prog.wait_for_chart()
-            prog.learn_label_digits()
-            cx, cy, _, _ = prog.geometry()
-            prog.click(cx + GRID[0], cy + GRID[1])
-            position = prog.chart_scroll_position()
-            report.check(position == 0, "the chart starts at the top", f"at {position}")
-            for what, keys, chart_focused in STEPS:
-                prog.xdotool("key", "--delay", 40, *keys)
-                prog.wait_idle()
-                want = moved(position, keys[-1]) if chart_focused else position
-                now = prog.chart_scroll_position(previous=position if want != position else None)
-                report.check(now == want, f"[{what}] {position} -> {now}",
-                             f"want {want}; screenshot {prog.last_screenshot}")
-                position = now
-        except h.Failure as err:
-            report.fail("e2e_keys stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
-    return report.finish()
+def check_keys(opts, report):
+    with Xvfb(opts.artifacts) as xvfb, Program(opts, xvfb, name="keys") as prog:
+        prog.find_window()
+        prog.wait_for_chart()
+        prog.learn_label_digits()
+        cx, cy, _, _ = prog.geometry()
+        prog.click(cx + GRID[0], cy + GRID[1])
+        position = prog.chart_scroll_position()
+        report.check(position == 0, "the chart starts at the top", f"at {position}")
+        for what, keys, chart_focused in STEPS:
+            prog.xdotool("key", "--delay", 40, *keys)
+            prog.wait_idle()
+            want = moved(position, keys[-1]) if chart_focused else position
+            now = prog.chart_scroll_position(previous=position if want != position else None)
+            report.check(now == want, f"[{what}] {position} -> {now}",
+                         f"want {want}; screenshot {prog.last_screenshot}")
+            position = now
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_keys", parse_args(__doc__), check_keys)

@@ -6,10 +6,12 @@ what it cannot know: a jump into digits not seen yet, a digit drawn two ways,
 two digits drawn alike, digits that run together, labels that disagree.
 """
 
-import sys
 import types
 
-import harness as h
+from chart_rules import CHART_VISIBLE, GUIDE_XS, LABEL_STEP, ROW_STEP, max_scroll_position
+from images import BLACK, GREY, WHITE, Image
+from program import Program, parse_args
+from report import Failure, run_main
 
 # A 3 x 5 font: every column of a digit has ink, and digits are set 2 px apart.
 FONT = {
@@ -26,7 +28,7 @@ FONT = {
 }
 ADVANCE = 5
 ORIGIN = (7, 123)          # chart (0, 0) on the synthetic screen
-VIEW_W, VIEW_H = h.CHART_VISIBLE
+VIEW_W, VIEW_H = CHART_VISIBLE
 SCREEN = (ORIGIN[0] + VIEW_W + 10, ORIGIN[1] + VIEW_H + 10)
 
 
@@ -37,7 +39,7 @@ def label_text(row, misdrawn):
 def view(position, font=FONT, misdrawn=None, advance=ADVANCE):
     """The screen with the chart scrolled to `position`; misdrawn: row -> text drawn instead."""
     misdrawn = misdrawn or {}
-    rows = [bytearray(bytes(h.WHITE) * SCREEN[0]) for _ in range(SCREEN[1])]
+    rows = [bytearray(bytes(WHITE) * SCREEN[0]) for _ in range(SCREEN[1])]
 
     def put(x, chart_y, rgb):
         view_y = chart_y - position
@@ -48,30 +50,30 @@ def view(position, font=FONT, misdrawn=None, advance=ADVANCE):
     top, bottom = position, position + VIEW_H
     for chart_y in range(top, bottom):
         if chart_y % 2 == 0:
-            for x in h.GUIDE_XS:
-                put(x, chart_y, h.GREY)
-    for chart_y in range(top - top % h.ROW_STEP, bottom + 15, h.ROW_STEP):
-        if chart_y % h.LABEL_STEP:
+            for x in GUIDE_XS:
+                put(x, chart_y, GREY)
+    for chart_y in range(top - top % ROW_STEP, bottom + 15, ROW_STEP):
+        if chart_y % LABEL_STEP:
             for x in (0, 2, 4):
-                put(x, chart_y, h.BLACK)
+                put(x, chart_y, BLACK)
             continue
         for x in range(0, VIEW_W, 2):
-            put(x, chart_y, h.GREY)
+            put(x, chart_y, GREY)
         # The label's opaque box, 13 px high, and its digits 3 px below the box's top.
         text = label_text(chart_y, misdrawn)
         box_top = 0 if chart_y == 0 else chart_y - 5
         for y in range(box_top, box_top + 13):
             for x in range(10, 10 + advance * len(text) + 1):
-                put(x, y, h.WHITE)
+                put(x, y, WHITE)
         for n, digit in enumerate(text):
             for dy, line in enumerate(font[digit]):
                 for dx, cell in enumerate(line):
                     if cell == "#":
-                        put(11 + advance * n + dx, box_top + 3 + dy, h.BLACK)
-    return h.Image(SCREEN[0], SCREEN[1], b"".join(rows))
+                        put(11 + advance * n + dx, box_top + 3 + dy, BLACK)
+    return Image(SCREEN[0], SCREEN[1], b"".join(rows))
 
 
-class ChartOnPaper(h.Program):
+class ChartOnPaper(Program):
     """A Program whose screenshots are synthetic views; nothing is started."""
 
     def __init__(self):
@@ -100,7 +102,7 @@ def refusal(action):
     """The Failure message the action raises, or None when it raises none."""
     try:
         action()
-    except h.Failure as err:
+    except Failure as err:
         return str(err)
     return None
 
@@ -123,7 +125,7 @@ def check_following(report):
         report.check(seen == position, f"followed to {position}: reads {seen}")
     report.check(chart.known_digits() == "0123456789", "following down to 1000 teaches every digit",
                  f"knows {chart.known_digits()!r}")
-    for position in (12345, 12347, 7777, h.max_scroll_position(), 0):
+    for position in (12345, 12347, 7777, max_scroll_position(), 0):
         seen = read_at(chart, position)
         report.check(seen == position, f"jumped to {position}: reads {seen}")
     # A label that reads as another row than the one its line is at.
@@ -149,7 +151,7 @@ def check_font_faults(report):
         chart = None
         try:
             chart = action()
-        except h.Failure:
+        except Failure:
             pass
         problem = refusal(lambda: chart.read_scroll_position(chart.screenshot())) if chart else "no chart"
         report.check(problem is not None and wanted in problem, f"{what}: the labels are refused ({wanted!r})",
@@ -173,16 +175,10 @@ def check_font_faults(report):
                  f"got {problem!r}")
 
 
-def main():
-    h.parse_args(__doc__)
-    report = h.Report("e2e_label_reader")
-    try:
-        check_following(report)
-        check_font_faults(report)
-    except h.Failure as err:
-        report.fail("e2e_label_reader stopped", str(err))
-    return report.finish()
+def check_label_reader(_opts, report):
+    check_following(report)
+    check_font_faults(report)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_label_reader", parse_args(__doc__), check_label_reader)

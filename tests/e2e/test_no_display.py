@@ -8,10 +8,12 @@ platform named, the window comes up as usual.
 
 import os
 import subprocess
-import sys
 import tempfile
 
-import harness as h
+from chart_rules import WINDOW_TITLE
+from processes import SCRUBBED_ENV, Xvfb
+from program import Program, parse_args
+from report import Failure, run_main
 
 NEITHER = "ruledchart: no display: neither WAYLAND_DISPLAY nor DISPLAY reaches a display server"
 XCB = 'ruledchart: no display: QT_QPA_PLATFORM is "xcb" but DISPLAY reaches no X server'
@@ -23,7 +25,7 @@ def unused_display():
     for number in range(4321, 4421):
         if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
             return f":{number}"
-    raise h.Failure("no free X display number between 4321 and 4420")
+    raise Failure("no free X display number between 4321 and 4420")
 
 
 def cases(runtime_dir):
@@ -40,7 +42,7 @@ def cases(runtime_dir):
 
 
 def scrubbed_env(extra):
-    env = {k: v for k, v in os.environ.items() if k not in h.SCRUBBED_ENV}
+    env = {k: v for k, v in os.environ.items() if k not in SCRUBBED_ENV}
     env.pop("WAYLAND_SOCKET", None)
     env.update(extra)
     return env
@@ -64,34 +66,28 @@ def check_refusal(opts, what, extra, line, report):
 
 def check_live_display(opts, runtime_dir, report):
     """The check must not refuse a display that is there: no platform named, a live X server."""
-    with h.Xvfb(opts.artifacts) as xvfb:
+    with Xvfb(opts.artifacts) as xvfb:
         env = scrubbed_env({"DISPLAY": xvfb.display, "WAYLAND_DISPLAY": "ruledchart-no-compositor",
                             "XDG_RUNTIME_DIR": runtime_dir})
-        with h.Program(opts, xvfb, name="live-display", env=env) as prog:
+        with Program(opts, xvfb, name="live-display", env=env) as prog:
             try:
                 prog.find_window()
                 title = prog.window_title()
-                report.check(title == h.WINDOW_TITLE, "with a live X server and no platform named, "
-                                                      f"the window {h.WINDOW_TITLE!r} comes up", f"saw {title!r}")
+                report.check(title == WINDOW_TITLE, "with a live X server and no platform named, "
+                                                    f"the window {WINDOW_TITLE!r} comes up", f"saw {title!r}")
                 code = prog.close(timeout=10)
                 report.check(code == 0, "and closes with exit code 0", f"exit code {code}; {prog.log_tail()}")
-            except h.Failure as err:
+            except Failure as err:
                 report.fail("with a live X server and no platform named, the window comes up", str(err))
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_no_display")
+def check_no_display(opts, report):
     with tempfile.TemporaryDirectory() as runtime_dir:
         os.chmod(runtime_dir, 0o700)
-        try:
-            for what, extra, line in cases(runtime_dir):
-                check_refusal(opts, what, extra, line, report)
-            check_live_display(opts, runtime_dir, report)
-        except h.Failure as err:
-            report.fail("e2e_no_display stopped", str(err))
-    return report.finish()
+        for what, extra, line in cases(runtime_dir):
+            check_refusal(opts, what, extra, line, report)
+        check_live_display(opts, runtime_dir, report)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_no_display", parse_args(__doc__), check_no_display)

@@ -13,12 +13,16 @@ Printed figures: the positions read, the view height, how long the bursts
 took and the peak resident memory (the huge sizes need a large backing store).
 """
 
-import sys
 import time
 
-import harness as h
+from chart_rules import (CHART_SIZE, CHART_VISIBLE, CLIENT_GEOMETRY, LABEL_STEP, VIEW_HEIGHT_MARGIN,
+                         max_scroll_position, row_phase, scrolled)
+from images import diff_regions
+from processes import Xvfb
+from program import Program, parse_args
+from report import Failure, run_main
 
-DESIGN = h.CLIENT_GEOMETRY[2:]
+DESIGN = CLIENT_GEOMETRY[2:]
 # xdotool leaves a side of 0 as it is (X has no empty windows), so "0 0" is sent
 # as asked but does not change the size.
 CYCLE = [(0, 0), (1, 1), (8000, 8000), DESIGN, (400, 300)]
@@ -28,11 +32,11 @@ BURSTS = [("at once", 0), ("5 ms apart", 0.005)]
 TALLER = (DESIGN[0], 800)      # the view's bottom stays on the 1280x1024 screen
 
 
-def position_after(prog, report, what, before, notches, view_height=h.CHART_VISIBLE[1]):
+def position_after(prog, report, what, before, notches, view_height=CHART_VISIBLE[1]):
     prog.wheel(notches, delay=40 if abs(notches) < 50 else 0)
     prog.wait_idle()
     seen = prog.chart_scroll_position()
-    want = h.scrolled(before, notches, view_height)
+    want = scrolled(before, notches, view_height)
     report.check(seen == want, f"[{what}] {before} -> {seen}", f"want {want}; screenshot {prog.last_screenshot}")
     return seen
 
@@ -60,53 +64,47 @@ def resize_burst(prog, report, what, pause, position):
     prog.set_client_size(*DESIGN)
     prog.wait_idle()
     geometry = prog.geometry()
-    report.check(geometry == h.CLIENT_GEOMETRY, f"[{what}] back at the design size: client area {h.CLIENT_GEOMETRY}",
+    report.check(geometry == CLIENT_GEOMETRY, f"[{what}] back at the design size: client area {CLIENT_GEOMETRY}",
                  f"saw {geometry}")
     after = prog.screenshot("after-" + what.replace(" ", "-")).region(*geometry)
-    count, first = h.diff_regions(before, after, cw)
+    count, first = diff_regions(before, after, cw)
     report.check(count == 0, f"[{what}] the window shows the same pixels as before the burst",
                  f"{count} pixels differ, first at client {first}; {prog.last_screenshot}")
     return position_after(prog, report, f"{what}: one notch down after the burst", position, 1)
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_resize")
-    with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="resize") as prog:
-        try:
-            prog.find_window()
-            prog.wait_for_chart()
-            prog.learn_label_digits()
-            position = position_after(prog, report, "37 notches down before the bursts", 0, 37)
-            for what, pause in BURSTS:
-                position = resize_burst(prog, report, what, pause, position)
-            report.figure("peak resident memory after the bursts", f"{prog.peak_rss_kib() / 1024:.0f} MiB")
+def check_resize(opts, report):
+    with Xvfb(opts.artifacts) as xvfb, Program(opts, xvfb, name="resize") as prog:
+        prog.find_window()
+        prog.wait_for_chart()
+        prog.learn_label_digits()
+        position = position_after(prog, report, "37 notches down before the bursts", 0, 37)
+        for what, pause in BURSTS:
+            position = resize_burst(prog, report, what, pause, position)
+        report.figure("peak resident memory after the bursts", f"{prog.peak_rss_kib() / 1024:.0f} MiB")
 
-            position = position_after(prog, report, "burst of 1900 notches down", position, 1900)
-            prog.set_client_size(*TALLER)
-            prog.wait_idle()
-            geometry = prog.geometry()
-            report.check(geometry[2:] == TALLER, f"resized to {TALLER[0]}x{TALLER[1]}", f"saw {geometry}")
-            view = geometry[3] - h.VIEW_HEIGHT_MARGIN
-            report.figure("view height in the taller window", f"{view} px")
-            img = prog.screenshot("taller")
-            seen = prog.read_scroll_position(img)
-            want = h.max_scroll_position(view)
-            report.check(seen == want, f"at the bottom, a taller window moves the chart {position} -> {seen}",
-                         f"want {want} (chart height {h.CHART_SIZE[1]} - view {view}); {prog.last_screenshot}")
-            try:
-                phase = h.row_phase(img, prog.chart_origin, height=view)
-                rows_ok, detail = phase == seen % h.LABEL_STEP, f"rows say {phase} mod {h.LABEL_STEP}"
-            except h.Failure as err:
-                rows_ok, detail = False, str(err)
-            report.check(rows_ok, f"all {view} view rows follow the chart, down to its last row",
-                         f"{detail}; {prog.last_screenshot}")
-            position = position_after(prog, report, "one notch down at the new bottom", seen, 1, view)
-            position_after(prog, report, "one notch up from the new bottom", position, -1, view)
-        except h.Failure as err:
-            report.fail("e2e_resize stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
-    return report.finish()
+        position = position_after(prog, report, "burst of 1900 notches down", position, 1900)
+        prog.set_client_size(*TALLER)
+        prog.wait_idle()
+        geometry = prog.geometry()
+        report.check(geometry[2:] == TALLER, f"resized to {TALLER[0]}x{TALLER[1]}", f"saw {geometry}")
+        view = geometry[3] - VIEW_HEIGHT_MARGIN
+        report.figure("view height in the taller window", f"{view} px")
+        img = prog.screenshot("taller")
+        seen = prog.read_scroll_position(img)
+        want = max_scroll_position(view)
+        report.check(seen == want, f"at the bottom, a taller window moves the chart {position} -> {seen}",
+                     f"want {want} (chart height {CHART_SIZE[1]} - view {view}); {prog.last_screenshot}")
+        try:
+            phase = row_phase(img, prog.chart_origin, height=view)
+            rows_ok, detail = phase == seen % LABEL_STEP, f"rows say {phase} mod {LABEL_STEP}"
+        except Failure as err:
+            rows_ok, detail = False, str(err)
+        report.check(rows_ok, f"all {view} view rows follow the chart, down to its last row",
+                     f"{detail}; {prog.last_screenshot}")
+        position = position_after(prog, report, "one notch down at the new bottom", seen, 1, view)
+        position_after(prog, report, "one notch up from the new bottom", position, -1, view)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_resize", parse_args(__doc__), check_resize)

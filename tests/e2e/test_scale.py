@@ -4,18 +4,21 @@ device column and row inside the scroll box's border, and the border's 3-D
 edges are whole device pixels with nothing between them and the chart.
 """
 
-import sys
 import time
 
-import harness as h
+from chart_rules import CHART_IN_CLIENT, CLIENT_GEOMETRY, INITIAL_VIEW_POINTS, ROW_STEP, expected_row_kind, label_box
+from images import BLACK, GREY, WHITE, colour_name
+from processes import Xvfb
+from program import Program, parse_args
+from report import Failure, run_main
 
 SCALE = 2
 SHADOW = (160, 160, 160)     # the outer edge of the sunken border, top and left
 # Device pixels from the scroll box's outer edge to the chart: outer edge, inner edge.
-BORDER = (SHADOW,) * SCALE + (h.BLACK,) * SCALE
+BORDER = (SHADOW,) * SCALE + (BLACK,) * SCALE
 CHART_ROWS = 61              # rows of the chart checked along its left edge
 CHART_COLUMNS = 60           # columns of the chart checked along its top edge
-LABEL_LEFT = h.LABEL_CROP[0]  # the top row is dotted up to row 0's label box
+LABEL_LEFT = label_box(0)[0]  # the top row is dotted up to row 0's label box
 
 
 def block_problems(img, origin, points):
@@ -28,15 +31,15 @@ def block_problems(img, origin, points):
                 seen = img.pixel(*at)
                 if seen != want:
                     problems.append(f"chart ({x},{y}) device pixel ({dx},{dy}) at screen {at}: "
-                                    f"want {h.colour_name(want)}, saw {h.colour_name(seen)}")
+                                    f"want {colour_name(want)}, saw {colour_name(seen)}")
     return problems
 
 
 def first_column_and_row(origin):
     """Chart pixels along the chart's left column and top row, as the drawing rules give them."""
-    kind_colour = {"L": h.GREY, "T": h.BLACK, ".": h.WHITE}
-    column = [(0, y, kind_colour[h.expected_row_kind(y)]) for y in range(CHART_ROWS)]
-    row = [(x, 0, h.GREY if x % 2 == 0 else h.WHITE) for x in range(LABEL_LEFT)]
+    kind_colour = {"L": GREY, "T": BLACK, ".": WHITE}
+    column = [(0, y, kind_colour[expected_row_kind(y)]) for y in range(CHART_ROWS)]
+    row = [(x, 0, GREY if x % 2 == 0 else WHITE) for x in range(LABEL_LEFT)]
     return column + row
 
 
@@ -47,12 +50,12 @@ def border_problems(img, origin):
         seen = tuple(img.pixel(origin[0] - len(BORDER) + i, origin[1] + y) for i in range(len(BORDER)))
         if seen != BORDER:
             problems.append(f"left border at device row {y} of the chart: "
-                            f"{[h.colour_name(c) for c in seen]}")
+                            f"{[colour_name(c) for c in seen]}")
     for x in range(CHART_COLUMNS * SCALE):
         seen = tuple(img.pixel(origin[0] + x, origin[1] - len(BORDER) + i) for i in range(len(BORDER)))
         if seen != BORDER:
             problems.append(f"top border at device column {x} of the chart: "
-                            f"{[h.colour_name(c) for c in seen]}")
+                            f"{[colour_name(c) for c in seen]}")
     return problems
 
 
@@ -61,53 +64,47 @@ def wait_for_chart(prog, origin, timeout=20.0):
     deadline = time.monotonic() + timeout
     while True:
         img = prog.screenshot("waiting")
-        seen = (img.pixel(*origin), img.pixel(origin[0], origin[1] + h.ROW_STEP * SCALE))
-        if seen == (h.GREY, h.BLACK):
+        seen = (img.pixel(*origin), img.pixel(origin[0], origin[1] + ROW_STEP * SCALE))
+        if seen == (GREY, BLACK):
             return
         if time.monotonic() > deadline:
-            raise h.Failure(f"no chart at screen {origin} after {timeout:.0f} s: its rows 0 and "
-                            f"{h.ROW_STEP} start {[h.colour_name(c) for c in seen]}")
+            raise Failure(f"no chart at screen {origin} after {timeout:.0f} s: its rows 0 and "
+                          f"{ROW_STEP} start {[colour_name(c) for c in seen]}")
         time.sleep(0.1)
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_scale")
-    screen = tuple(2 * (g + s) for g, s in zip(h.CLIENT_GEOMETRY[:2], h.CLIENT_GEOMETRY[2:]))
-    with h.Xvfb(opts.artifacts, size=screen) as xvfb, \
-            h.Program(opts, xvfb, name="scale", env={**xvfb.env(), "QT_SCALE_FACTOR": str(SCALE)}) as prog:
-        try:
-            prog.find_window()
-            geometry = prog.geometry()
-            want = tuple(v * SCALE for v in h.CLIENT_GEOMETRY)
-            if not report.check(geometry == want, f"client area at {SCALE}x is x,y,w,h = {want}",
-                                f"saw {geometry}"):
-                return report.finish()
-            origin = (geometry[0] + h.CHART_IN_CLIENT[0] * SCALE, geometry[1] + h.CHART_IN_CLIENT[1] * SCALE)
-            wait_for_chart(prog, origin)
-            prog.wait_idle()
-            img = prog.screenshot("chart")
+def check_scale(opts, report):
+    screen = tuple(2 * (g + s) for g, s in zip(CLIENT_GEOMETRY[:2], CLIENT_GEOMETRY[2:]))
+    with Xvfb(opts.artifacts, size=screen) as xvfb, \
+            Program(opts, xvfb, name="scale", env={**xvfb.env(), "QT_SCALE_FACTOR": str(SCALE)}) as prog:
+        prog.find_window()
+        geometry = prog.geometry()
+        want = tuple(v * SCALE for v in CLIENT_GEOMETRY)
+        if not report.check(geometry == want, f"client area at {SCALE}x is x,y,w,h = {want}",
+                            f"saw {geometry}"):
+            return
+        origin = (geometry[0] + CHART_IN_CLIENT[0] * SCALE, geometry[1] + CHART_IN_CLIENT[1] * SCALE)
+        wait_for_chart(prog, origin)
+        prog.wait_idle()
+        img = prog.screenshot("chart")
 
-            problems = block_problems(img, origin, first_column_and_row(origin))
-            report.check(not problems, f"the chart's first device columns and rows are its first column "
-                                       f"and row, {SCALE}x{SCALE} blocks ({CHART_ROWS} rows, {LABEL_LEFT} "
-                                       f"columns)", problems[:8] + [f"screenshot {prog.last_screenshot}"])
-            problems = block_problems(img, origin, h.INITIAL_VIEW_POINTS)
-            report.check(not problems, f"chart pixels at the top of the view are {SCALE}x{SCALE} blocks "
-                                       f"({len(h.INITIAL_VIEW_POINTS)} points)",
-                         problems[:8] + [f"screenshot {prog.last_screenshot}"])
-            problems = border_problems(img, origin)
-            report.check(not problems, f"the scroll box's border is {len(BORDER)} whole device pixels "
-                                       f"(shadow, black) right up to the chart",
-                         problems[:8] + [f"screenshot {prog.last_screenshot}"])
+        problems = block_problems(img, origin, first_column_and_row(origin))
+        report.check(not problems, f"the chart's first device columns and rows are its first column "
+                                   f"and row, {SCALE}x{SCALE} blocks ({CHART_ROWS} rows, {LABEL_LEFT} "
+                                   f"columns)", problems[:8] + [f"screenshot {prog.last_screenshot}"])
+        problems = block_problems(img, origin, INITIAL_VIEW_POINTS)
+        report.check(not problems, f"chart pixels at the top of the view are {SCALE}x{SCALE} blocks "
+                                   f"({len(INITIAL_VIEW_POINTS)} points)",
+                     problems[:8] + [f"screenshot {prog.last_screenshot}"])
+        problems = border_problems(img, origin)
+        report.check(not problems, f"the scroll box's border is {len(BORDER)} whole device pixels "
+                                   f"(shadow, black) right up to the chart",
+                     problems[:8] + [f"screenshot {prog.last_screenshot}"])
 
-            code = prog.close(timeout=10)
-            report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
-                         f"exit code {code}; output: {prog.log_tail()}")
-        except h.Failure as err:
-            report.fail("e2e_scale stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
-    return report.finish()
+        code = prog.close(timeout=10)
+        report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
+                     f"exit code {code}; output: {prog.log_tail()}")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_scale", parse_args(__doc__), check_scale)

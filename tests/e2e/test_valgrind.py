@@ -12,11 +12,13 @@ could be traced to our sources and the check would pass blindly.
 """
 
 import os
-import sys
 import xml.etree.ElementTree as ET
 from collections import Counter
 
-import harness as h
+from chart_rules import scrolled
+from processes import Xvfb, run, tool
+from program import Program, parse_args
+from report import run_main
 
 REPO = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OWN_DIRS = [os.path.join(REPO, "platform"), os.path.join(REPO, "src")]
@@ -26,7 +28,7 @@ NOTCHES = 3
 
 
 def memcheck_command(xml_path):
-    return [h.tool("valgrind"), "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
+    return [tool("valgrind"), "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
             "--errors-for-leak-kinds=definite", "--num-callers=30", "--xml=yes", f"--xml-file={xml_path}",
             # Qt's D-Bus library forks a child to look for a session bus; without this the
             # child's copy of valgrind would end the XML report early.
@@ -34,7 +36,7 @@ def memcheck_command(xml_path):
 
 
 def has_debug_info(path):
-    res = h.run([h.tool("readelf"), "--section-headers", "--wide", path], timeout=30)
+    res = run([tool("readelf"), "--section-headers", "--wide", path], timeout=30)
     return b".debug_info" in res.stdout
 
 
@@ -61,38 +63,32 @@ def describe(error):
     return lines
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_valgrind")
+def check_valgrind(opts, report):
     if not report.check(has_debug_info(opts.exe), f"{opts.exe} carries debug information",
                         "no .debug_info section: build with CMAKE_BUILD_TYPE=RelWithDebInfo"):
-        return report.finish()
+        return
     xml_path = os.path.join(opts.artifacts, "memcheck.xml")
     if os.path.exists(xml_path):
         os.remove(xml_path)
-    with h.Xvfb(opts.artifacts) as xvfb, \
-            h.Program(opts, xvfb, name="valgrind", wrapper=memcheck_command(xml_path)) as prog:
-        try:
-            prog.find_window(timeout=60)
-            _, seconds = prog.wait_for_chart(timeout=60)
-            report.figure("chart on screen under memcheck after", f"{seconds:.1f} s")
-            prog.wheel(NOTCHES)
-            prog.wait_idle(timeout=60)
-            position = prog.chart_scroll_position()
-            want = h.scrolled(0, NOTCHES)
-            report.check(position == want, f"{NOTCHES} notches scroll the chart to {want}", f"at {position}")
-            code = prog.close(timeout=120)
-            report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
-                         f"exit code {code}; output: {prog.log_tail()}")
-        except h.Failure as err:
-            report.fail("e2e_valgrind stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
-            return report.finish()
+    with Xvfb(opts.artifacts) as xvfb, \
+            Program(opts, xvfb, name="valgrind", wrapper=memcheck_command(xml_path)) as prog:
+        prog.find_window(timeout=60)
+        _, seconds = prog.wait_for_chart(timeout=60)
+        report.figure("chart on screen under memcheck after", f"{seconds:.1f} s")
+        prog.wheel(NOTCHES)
+        prog.wait_idle(timeout=60)
+        position = prog.chart_scroll_position()
+        want = scrolled(0, NOTCHES)
+        report.check(position == want, f"{NOTCHES} notches scroll the chart to {want}", f"at {position}")
+        code = prog.close(timeout=120)
+        report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
+                     f"exit code {code}; output: {prog.log_tail()}")
 
     try:
         root = ET.parse(xml_path).getroot()
     except (OSError, ET.ParseError) as err:
         report.fail("memcheck wrote a complete XML report", f"{xml_path}: {err}")
-        return report.finish()
+        return
     states = [s.findtext("state") for s in root.findall("status")]
     pid, exe = root.findtext("pid"), root.findtext("args/argv/exe")
     report.check(pid == str(prog.pid) and exe == opts.exe and states[-1:] == ["FINISHED"],
@@ -113,8 +109,7 @@ def main():
     report.figure("errors of other kinds through our code (not failing)", dict(ours_other_kinds) or "none")
     report.check(not ours, f"no invalid access, uninitialised use or definite leak through our sources "
                            f"(frames marked *)", sum((describe(e) for e in ours), []) + [f"report: {xml_path}"])
-    return report.finish()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_valgrind", parse_args(__doc__), check_valgrind)

@@ -14,10 +14,11 @@ end to the program's.
 
 import signal
 import subprocess
-import sys
 import time
 
-import harness as h
+from chart_rules import CHART_IN_CLIENT, CLIENT_GEOMETRY, INITIAL_VIEW_POINTS, initial_view_problems
+from program import parse_args
+from report import Failure, run_main
 import wayland as w
 
 EXIT_LIMIT = 10.0
@@ -34,13 +35,13 @@ def run_case(opts, report, what, sig, number):
     with w.Weston(opts.artifacts) as weston, w.WaylandProgram(opts, weston, name=f"wayland-{number}") as prog:
         try:
             origin = prog.find_chart()
-            report.figure(f"[{what}] chart pixel (0,0) on screen (asked for {h.CLIENT_GEOMETRY[:2]} "
-                          f"+ {h.CHART_IN_CLIENT})", origin)
+            report.figure(f"[{what}] chart pixel (0,0) on screen (asked for {CLIENT_GEOMETRY[:2]} "
+                          f"+ {CHART_IN_CLIENT})", origin)
             prog.wait_for_chart()
             img = prog.screenshot("chart")
-            problems = h.initial_view_problems(img, origin)
+            problems = initial_view_problems(img, origin)
             report.check(not problems, f"[{what}] chart pixels at the top of the view "
-                                       f"({len(h.INITIAL_VIEW_POINTS)} points, rows, labels)",
+                                       f"({len(INITIAL_VIEW_POINTS)} points, rows, labels)",
                          problems + [f"screenshot {prog.last_screenshot}"])
             said = prog.log_tail()
             report.check(said == "(empty)", f"[{what}] the program prints nothing on Wayland", f"it printed: {said}")
@@ -58,20 +59,17 @@ def run_case(opts, report, what, sig, number):
                 report.figure(f"[{what}] its last words", prog.log_tail(300).replace("\n", " | "))
                 report.check(code == WAYLAND_LOST_EXIT_CODE, f"[{what}] exit code {WAYLAND_LOST_EXIT_CODE}",
                              f"exit code {code}; output: {prog.log_tail()}")
-        except h.Failure as err:
+        except Failure as err:
             report.fail(f"[{what}] stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_wayland")
+def check_wayland(opts, report):
     for number, (what, sig) in enumerate(ENDINGS, 1):
         try:
             run_case(opts, report, what, sig, number)
-        except h.Failure as err:
+        except Failure as err:
             report.fail(f"[{what}] no compositor", str(err))
-    return report.finish()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_wayland", parse_args(__doc__), check_wayland)

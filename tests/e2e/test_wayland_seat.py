@@ -8,13 +8,14 @@ decorations to its clients) ends the program with exit code 0.  That button is
 how a user closes a window on weston: none of weston 10's shells ever asks a
 client to close its window.
 
-Every expected position is worked out from the rules (harness.scrolled).
+Every expected position is worked out from the rules (chart_rules.scrolled).
 Printed: the step per notch.
 """
 
-import sys
-
-import harness as h
+from chart_rules import WHEEL_STEP, scrolled
+from processes import Xvfb
+from program import parse_args
+from report import run_main
 import wayland as w
 
 # (what, notches (+ down, - up))
@@ -27,43 +28,37 @@ STEPS = [
 ]
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_wayland_seat")
-    with h.Xvfb(opts.artifacts) as xvfb, w.Weston(opts.artifacts, nested_in=xvfb) as weston, \
+def check_wayland_seat(opts, report):
+    with Xvfb(opts.artifacts) as xvfb, w.Weston(opts.artifacts, nested_in=xvfb) as weston, \
             w.WaylandProgram(opts, weston, name="wayland-seat") as prog:
-        try:
-            # Weston draws its cursor into the output: keep it off the chart while looking for it.
-            prog.park_pointer()
-            prog.find_chart()
-            prog.wait_for_chart()
-            position = prog.chart_scroll_position()
-            report.check(position == 0, "the chart starts at the top", f"at {position}")
-            steps_seen = set()
-            for what, notches in STEPS:
-                # The wheel turns over the middle of the chart; the cursor then hides
-                # none of the rows' first pixels and labels that give the position.
-                prog.wheel(notches)
-                prog.wait_idle()
-                moved = prog.chart_scroll_position()
-                want = h.scrolled(position, notches)
-                report.check(moved == want, f"[{what}] {position} -> {moved}",
-                             f"want {want}; screenshot {prog.last_screenshot}")
-                if moved != position and want == position + notches * h.WHEEL_STEP:
-                    steps_seen.add((moved - position) / notches)
-                position = moved
-            report.figure("step per notch, from every move that was not held at an end",
-                          " / ".join(f"{s:g} px" for s in sorted(steps_seen)) or "none measured")
+        # Weston draws its cursor into the output: keep it off the chart while looking for it.
+        prog.park_pointer()
+        prog.find_chart()
+        prog.wait_for_chart()
+        position = prog.chart_scroll_position()
+        report.check(position == 0, "the chart starts at the top", f"at {position}")
+        steps_seen = set()
+        for what, notches in STEPS:
+            # The wheel turns over the middle of the chart; the cursor then hides
+            # none of the rows' first pixels and labels that give the position.
+            prog.wheel(notches)
+            prog.wait_idle()
+            moved = prog.chart_scroll_position()
+            want = scrolled(position, notches)
+            report.check(moved == want, f"[{what}] {position} -> {moved}",
+                         f"want {want}; screenshot {prog.last_screenshot}")
+            if moved != position and want == position + notches * WHEEL_STEP:
+                steps_seen.add((moved - position) / notches)
+            position = moved
+        report.figure("step per notch, from every move that was not held at an end",
+                      " / ".join(f"{s:g} px" for s in sorted(steps_seen)) or "none measured")
 
-            code = prog.close(timeout=10)
-            report.check(code == 0, "exits with code 0 after a click on the title bar's close button",
-                         f"exit code {code}; output: {prog.log_tail()}")
-            said = prog.log_tail()
-            report.check(said == "(empty)", "the program printed nothing", f"it printed: {said}")
-        except h.Failure as err:
-            report.fail("e2e_wayland_seat stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
-    return report.finish()
+        code = prog.close(timeout=10)
+        report.check(code == 0, "exits with code 0 after a click on the title bar's close button",
+                     f"exit code {code}; output: {prog.log_tail()}")
+        said = prog.log_tail()
+        report.check(said == "(empty)", "the program printed nothing", f"it printed: {said}")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_wayland_seat", parse_args(__doc__), check_wayland_seat)

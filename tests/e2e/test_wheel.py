@@ -5,16 +5,17 @@ grid (nothing scrolls), a click on the tab or on the chart gives it back.  The c
 the top and at the bottom (15000 - 476 = 14524), also under bursts of notches.
 
 Every expected position is worked out from the rules: one step per notch,
-held inside 0..14524 (harness.scrolled).  Printed: each move and the step.
+held inside 0..14524 (chart_rules.scrolled).  Printed: each move and the step.
 """
 
-import sys
-
-import harness as h
+from chart_rules import CHART_IN_CLIENT, CHART_VISIBLE, WHEEL_STEP, scrolled
+from processes import Xvfb
+from program import Program, parse_args
+from report import run_main
 
 # Pointer places, as offsets into the window's client area.
 PLACES = {
-    "chart": (h.CHART_IN_CLIENT[0] + h.CHART_VISIBLE[0] // 2, h.CHART_IN_CLIENT[1] + h.CHART_VISIBLE[1] // 2),
+    "chart": (CHART_IN_CLIENT[0] + CHART_VISIBLE[0] // 2, CHART_IN_CLIENT[1] + CHART_VISIBLE[1] // 2),
     "grid": (400, 80),          # the grid's empty area, below its title row
     "tab row": (300, 12),       # beside the tab, above the page
     "tab": (30, 12),            # on the tab 'TabSheet2'
@@ -43,42 +44,36 @@ STEPS = [
 ]
 
 
-def main():
-    opts = h.parse_args(__doc__)
-    report = h.Report("e2e_wheel")
-    with h.Xvfb(opts.artifacts) as xvfb, h.Program(opts, xvfb, name="wheel") as prog:
-        try:
-            prog.find_window()
-            prog.wait_for_chart()
-            cx, cy, _, _ = prog.geometry()
-            grid_focused = False        # focus starts on the tab control
-            position = prog.chart_scroll_position()
-            report.check(position == 0, "the chart starts at the top", f"at {position}")
-            steps_seen = set()
-            for what, click, over, notches, delay in STEPS:
-                if what == LEARN:
-                    print(f"then: {what}", flush=True)
-                    prog.learn_label_digits()
-                    continue
-                if click:
-                    prog.click(cx + PLACES[click][0], cy + PLACES[click][1])
-                    grid_focused = click == "grid"
-                prog.wheel(notches, at=(cx + PLACES[over][0], cy + PLACES[over][1]), delay=delay)
-                prog.wait_idle()
-                moved = prog.chart_scroll_position()
-                want = position if grid_focused else h.scrolled(position, notches)
-                report.check(moved == want, f"[{what}] {position} -> {moved}",
-                             f"want {want}; screenshot {prog.last_screenshot}")
-                free = h.scrolled(position, notches) == position + notches * h.WHEEL_STEP
-                if moved != position and free:
-                    steps_seen.add((moved - position) / notches)
-                position = moved
-            report.figure("step per notch, from every move that was not held at an end",
-                          " / ".join(f"{s:g} px" for s in sorted(steps_seen)) or "none measured")
-        except h.Failure as err:
-            report.fail("e2e_wheel stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
-    return report.finish()
+def check_wheel(opts, report):
+    with Xvfb(opts.artifacts) as xvfb, Program(opts, xvfb, name="wheel") as prog:
+        prog.find_window()
+        prog.wait_for_chart()
+        cx, cy, _, _ = prog.geometry()
+        grid_focused = False        # focus starts on the tab control
+        position = prog.chart_scroll_position()
+        report.check(position == 0, "the chart starts at the top", f"at {position}")
+        steps_seen = set()
+        for what, click, over, notches, delay in STEPS:
+            if what == LEARN:
+                print(f"then: {what}", flush=True)
+                prog.learn_label_digits()
+                continue
+            if click:
+                prog.click(cx + PLACES[click][0], cy + PLACES[click][1])
+                grid_focused = click == "grid"
+            prog.wheel(notches, at=(cx + PLACES[over][0], cy + PLACES[over][1]), delay=delay)
+            prog.wait_idle()
+            moved = prog.chart_scroll_position()
+            want = position if grid_focused else scrolled(position, notches)
+            report.check(moved == want, f"[{what}] {position} -> {moved}",
+                         f"want {want}; screenshot {prog.last_screenshot}")
+            free = scrolled(position, notches) == position + notches * WHEEL_STEP
+            if moved != position and free:
+                steps_seen.add((moved - position) / notches)
+            position = moved
+        report.figure("step per notch, from every move that was not held at an end",
+                      " / ".join(f"{s:g} px" for s in sorted(steps_seen)) or "none measured")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("e2e_wheel", parse_args(__doc__), check_wheel)

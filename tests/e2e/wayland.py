@@ -17,7 +17,7 @@ a screenshot (locate_chart) instead of from the window's geometry.
 
 Typical use:
 
-    with h.Xvfb(artifacts) as xvfb, w.Weston(artifacts, nested_in=xvfb) as weston, \\
+    with Xvfb(artifacts) as xvfb, w.Weston(artifacts, nested_in=xvfb) as weston, \\
             w.WaylandProgram(opts, weston) as prog:
         prog.find_chart()
         prog.wait_for_chart()
@@ -33,7 +33,11 @@ import subprocess
 import tempfile
 import time
 
-import harness as h
+from chart_rules import CHART_IN_CLIENT, LABEL_STEP, ROW_STEP, expected_row_kind, label_ink_width, row_kind
+from images import BLACK, WHITE, Image
+from processes import SCREEN_SIZE, SCRUBBED_ENV, read_log_tail, run, stop_group, tool
+from program import Program
+from report import Failure
 
 # The close button of the title bar Qt's wayland platform draws itself (its
 # "bradient" decoration): its centre, relative to the client area's top-left.
@@ -48,27 +52,27 @@ CLOSE_TITLE_BAR_DY = -8
 CLOSE_CROSS_CONTRAST = 24
 
 # A tick row's first pixels: a black dotted stub, then white up to the first guide.
-_TICK_ROW_START = bytes([*h.BLACK, *h.WHITE] * 2 + [*h.BLACK] + [*h.WHITE] * 3)
+_TICK_ROW_START = bytes([*BLACK, *WHITE] * 2 + [*BLACK] + [*WHITE] * 3)
 
 def locate_chart(img):
     """Screen position of chart pixel (0,0) when the chart is shown scrolled to
     the top, or None when no such chart is on the screenshot."""
-    top_rows = "".join(h.expected_row_kind(y) for y in range(h.LABEL_STEP * 2 + 13))
+    top_rows = "".join(expected_row_kind(y) for y in range(LABEL_STEP * 2 + 13))
     found = set()
-    for y in range(h.ROW_STEP, img.height):
+    for y in range(ROW_STEP, img.height):
         row = img.region(0, y, img.width, 1)
         at = row.find(_TICK_ROW_START)
         while at >= 0:
-            origin = (at // 3, y - h.ROW_STEP)
+            origin = (at // 3, y - ROW_STEP)
             if at % 3 == 0 and origin[1] + len(top_rows) <= img.height and origin[0] + 5 <= img.width:
-                if "".join(h.row_kind(img, origin, r) for r in range(len(top_rows))) == top_rows:
+                if "".join(row_kind(img, origin, r) for r in range(len(top_rows))) == top_rows:
                     # The rows repeat every 50 px; only the labels tell the top from further down.
-                    widths = [h.label_ink_width(img, origin, r) for r in (0, 50, 100)]
+                    widths = [label_ink_width(img, origin, r) for r in (0, 50, 100)]
                     if widths[0] < widths[1] < widths[2]:
                         found.add(origin)
             at = row.find(_TICK_ROW_START, at + 1)
     if len(found) > 1:
-        raise h.Failure(f"{len(found)} charts on the screenshot, at {sorted(found)}")
+        raise Failure(f"{len(found)} charts on the screenshot, at {sorted(found)}")
     return found.pop() if found else None
 
 
@@ -88,7 +92,7 @@ class Weston:
         Weston._count += 1
         # Nested, weston's window covers the whole X screen: screen and output coordinates are the same.
         self.artifacts, self.xvfb = artifacts, nested_in
-        self.size = nested_in.size if nested_in else h.SCREEN_SIZE
+        self.size = nested_in.size if nested_in else SCREEN_SIZE
         self.socket = f"ruledchart-{os.getpid()}-{Weston._count}"
         self.proc = self.runtime_dir = None
         self.log_path = os.path.join(artifacts, f"weston-{self.socket}.log")
@@ -99,7 +103,7 @@ class Weston:
         return self.xvfb is None
 
     def _base_env(self):
-        env = self.xvfb.env() if self.xvfb else {k: v for k, v in os.environ.items() if k not in h.SCRUBBED_ENV}
+        env = self.xvfb.env() if self.xvfb else {k: v for k, v in os.environ.items() if k not in SCRUBBED_ENV}
         env.pop("WAYLAND_SOCKET", None)
         env.pop("WAYLAND_DISPLAY", None)
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
@@ -107,7 +111,7 @@ class Weston:
 
     def env(self):
         """Environment of a Wayland client of this compositor (no X display to fall back on)."""
-        env = {k: v for k, v in self._base_env().items() if k not in h.SCRUBBED_ENV}
+        env = {k: v for k, v in self._base_env().items() if k not in SCRUBBED_ENV}
         env["WAYLAND_DISPLAY"] = self.socket
         env["QT_QPA_PLATFORM"] = "wayland"
         return env
@@ -115,7 +119,7 @@ class Weston:
     def start(self, timeout=20.0):
         backend = "headless" if self.headless else "x11"
         # --idle-time=0: the shell must not lock the screen however slow a test is.
-        cmd = [h.tool("weston"), f"--backend={backend}-backend.so", f"--socket={self.socket}",
+        cmd = [tool("weston"), f"--backend={backend}-backend.so", f"--socket={self.socket}",
                f"--width={self.size[0]}", f"--height={self.size[1]}", "--use-pixman",
                "--idle-time=0", f"--log={self.log_path}"]
         if self.headless:
@@ -132,8 +136,8 @@ class Weston:
             if self.proc.poll() is not None or time.monotonic() > deadline:
                 state = f"exited with code {self.proc.poll()}" if self.proc.poll() is not None else "still starting"
                 self.stop()
-                raise h.Failure(f"weston did not open its socket within {timeout:.0f} s ({state}); "
-                                f"log: {self.log_tail()}")
+                raise Failure(f"weston did not open its socket within {timeout:.0f} s ({state}); "
+                              f"log: {self.log_tail()}")
             time.sleep(0.05)
         return self
 
@@ -143,22 +147,22 @@ class Weston:
     def screenshot(self, path):
         """The whole output as a PNG file at path."""
         if not self.headless:
-            h.run([h.tool("import"), "-silent", "-window", "root", "PNG24:" + path], env=self.xvfb.env(), timeout=30)
+            run([tool("import"), "-silent", "-window", "root", "PNG24:" + path], env=self.xvfb.env(), timeout=30)
             return path
         # The client writes a file named after the current second into its working folder.
         self.shots += 1
         folder = os.path.join(self.runtime_dir, f"shot-{self.shots}")
         os.mkdir(folder)
         try:
-            res = subprocess.run([h.tool("weston-screenshooter")], cwd=folder, env=self.env(),
+            res = subprocess.run([tool("weston-screenshooter")], cwd=folder, env=self.env(),
                                  capture_output=True, timeout=30, check=False)
             files = os.listdir(folder)
             if res.returncode != 0 or len(files) != 1:
-                raise h.Failure(f"weston-screenshooter exited {res.returncode} leaving {files}: "
-                                f"{res.stderr.decode('utf-8', 'replace').strip()}")
+                raise Failure(f"weston-screenshooter exited {res.returncode} leaving {files}: "
+                              f"{res.stderr.decode('utf-8', 'replace').strip()}")
             shutil.move(os.path.join(folder, files[0]), path)
         except subprocess.TimeoutExpired:
-            raise h.Failure("weston-screenshooter did not finish within 30 s") from None
+            raise Failure("weston-screenshooter did not finish within 30 s") from None
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         return path
@@ -172,13 +176,13 @@ class Weston:
             self.proc.wait(timeout=10)
             return sent
         except subprocess.TimeoutExpired:
-            raise h.Failure(f"weston was still running 10 s after signal {sig}") from None
+            raise Failure(f"weston was still running 10 s after signal {sig}") from None
 
     def log_tail(self, size=600):
-        return h.read_log_tail(self.log_path, size)
+        return read_log_tail(self.log_path, size)
 
     def stop(self):
-        h._stop(self.proc)
+        stop_group(self.proc)
         if self.runtime_dir:
             shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
@@ -190,7 +194,7 @@ class Weston:
         return False
 
 
-class WaylandProgram(h.Program):
+class WaylandProgram(Program):
     """One run of the executable on a Weston; the harness's chart reading, with
     the chart found on the screen instead of through an X window."""
 
@@ -213,31 +217,31 @@ class WaylandProgram(h.Program):
                 self._origin = origin
                 return origin
             if time.monotonic() > deadline:
-                raise h.Failure(f"no chart on screen after {timeout:.0f} s; screenshot {self.last_screenshot}; "
-                                f"program output: {self.log_tail()}")
+                raise Failure(f"no chart on screen after {timeout:.0f} s; screenshot {self.last_screenshot}; "
+                              f"program output: {self.log_tail()}")
             time.sleep(0.1)
 
     @property
     def chart_origin(self):
         if self._origin is None:
-            raise h.Failure("the chart's place is not known yet (call find_chart first)")
+            raise Failure("the chart's place is not known yet (call find_chart first)")
         return self._origin
 
     @property
     def client_origin(self):
-        return (self.chart_origin[0] - h.CHART_IN_CLIENT[0], self.chart_origin[1] - h.CHART_IN_CLIENT[1])
+        return (self.chart_origin[0] - CHART_IN_CLIENT[0], self.chart_origin[1] - CHART_IN_CLIENT[1])
 
     def screenshot(self, tag=None):
         self.shots += 1
         path = os.path.join(self.artifacts, f"{self.name}-{tag or 'screen'}.png")
         self.weston.screenshot(path)
         self.last_screenshot = path
-        return h.Image.from_png(path)
+        return Image.from_png(path)
 
     def xdotool(self, *args, timeout=10.0, check=True):
         if self.weston.headless:
-            raise h.Failure("a headless weston has no seat: no pointer, no wheel")
-        return h.run([h.tool("xdotool"), *map(str, args)], env=self.weston.xvfb.env(), timeout=timeout, check=check)
+            raise Failure("a headless weston has no seat: no pointer, no wheel")
+        return run([tool("xdotool"), *map(str, args)], env=self.weston.xvfb.env(), timeout=timeout, check=check)
 
     def park_pointer(self):
         """Moves the pointer onto weston's panel, where its cursor hides nothing of the window."""
@@ -258,12 +262,12 @@ class WaylandProgram(h.Program):
         def inked(dx, dy):
             return max(img.pixel(cx + dx, cy + dy)) < title_bar - CLOSE_CROSS_CONTRAST
         if not all(inked(*d) for d in CLOSE_CROSS_INK) or any(inked(*d) for d in CLOSE_CROSS_GAPS):
-            raise h.Failure(f"no close button (a cross) centred at screen ({cx},{cy}); "
-                            f"screenshot {self.last_screenshot}")
+            raise Failure(f"no close button (a cross) centred at screen ({cx},{cy}); "
+                          f"screenshot {self.last_screenshot}")
         self.click(cx, cy)
         try:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            h._stop(self.proc, grace=1.0)
-            raise h.Failure(f"the program was still running {timeout:.0f} s after a click on its close button; "
-                            f"killed it") from None
+            stop_group(self.proc, grace=1.0)
+            raise Failure(f"the program was still running {timeout:.0f} s after a click on its close button; "
+                          f"killed it") from None

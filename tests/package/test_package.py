@@ -23,7 +23,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness as h  # noqa: E402
+from chart_rules import initial_view_problems  # noqa: E402
+from processes import Xvfb, run, tool  # noqa: E402
+from program import Program  # noqa: E402
+from report import Failure, run_main  # noqa: E402
 
 APP_ID = "io.github.ruledchart.RuledChart"
 PACKAGE = "ruledchart"
@@ -55,19 +58,19 @@ CONTROL = {
 def tool(name):
     found = shutil.which(name)
     if not found:
-        raise h.Failure(f"tool '{name}' not found (run 'make deps')")
+        raise Failure(f"tool '{name}' not found (run 'make deps')")
     return found
 
 
 def the_deb(out):
     debs = glob.glob(os.path.join(out, f"{PACKAGE}_*.deb"))
     if len(debs) != 1:
-        raise h.Failure(f"want exactly one {PACKAGE}_*.deb in {out}, found {debs} (run the build step first)")
+        raise Failure(f"want exactly one {PACKAGE}_*.deb in {out}, found {debs} (run the build step first)")
     return debs[0]
 
 
 def control_fields(deb):
-    text = h.run([tool("dpkg-deb"), "--field", deb], timeout=30).stdout.decode()
+    text = run([tool("dpkg-deb"), "--field", deb], timeout=30).stdout.decode()
     fields, name = {}, None
     for line in text.splitlines():
         if line.startswith(" ") and name:
@@ -79,7 +82,7 @@ def control_fields(deb):
 
 
 def package_files(deb):
-    text = h.run([tool("dpkg-deb"), "--contents", deb], timeout=30).stdout.decode()
+    text = run([tool("dpkg-deb"), "--contents", deb], timeout=30).stdout.decode()
     entries = [line.split()[-1].removeprefix("./") for line in text.splitlines()]
     return {e for e in entries if not e.endswith("/")}
 
@@ -87,7 +90,7 @@ def package_files(deb):
 def step_build(opts, report):
     shutil.rmtree(opts.out, ignore_errors=True)
     os.makedirs(opts.out)
-    res = h.run([tool("cpack"), "-G", "DEB", "--config", os.path.join(opts.build, "CPackConfig.cmake"),
+    res = run([tool("cpack"), "-G", "DEB", "--config", os.path.join(opts.build, "CPackConfig.cmake"),
                  "-B", opts.out], timeout=600, check=False)
     report.check(res.returncode == 0, "cpack makes the package",
                  res.stdout.decode()[-1500:] + res.stderr.decode()[-1500:])
@@ -106,7 +109,7 @@ def step_build(opts, report):
 
 
 def validator(report, what, cmd, timeout=300):
-    res = h.run(cmd, timeout=timeout, check=False)
+    res = run(cmd, timeout=timeout, check=False)
     output = (res.stdout + res.stderr).decode("utf-8", "replace").strip()
     print(f"--- {what}: exit code {res.returncode}\n{output or '(no output)'}", flush=True)
     return res.returncode, output
@@ -115,7 +118,7 @@ def validator(report, what, cmd, timeout=300):
 def step_validate(opts, report):
     deb = the_deb(opts.out)
     with tempfile.TemporaryDirectory(prefix="ruledchart-pkg-") as root:
-        h.run([tool("dpkg-deb"), "-x", deb, root], timeout=60)
+        run([tool("dpkg-deb"), "-x", deb, root], timeout=60)
         desktop = os.path.join(root, f"usr/share/applications/{APP_ID}.desktop")
         code, output = validator(report, "desktop-file-validate", [tool("desktop-file-validate"), desktop])
         report.check(code == 0 and not output, "desktop-file-validate: no error, no warning", output)
@@ -142,7 +145,7 @@ def desktop_entry(root):
 
 def argb_pixels(png):
     """A PNG's pixels as 0xAARRGGBB numbers, row by row."""
-    raw = h.run([h.tool("convert"), png, "rgba:-"], timeout=30).stdout
+    raw = run([tool("convert"), png, "rgba:-"], timeout=30).stdout
     return [(raw[i + 3] << 24) | (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2] for i in range(0, len(raw), 4)]
 
 
@@ -156,18 +159,18 @@ def same_pixel(a, b):
 
 def window_icon(prog):
     """The window's _NET_WM_ICON: (width, height, pixels) of its first image."""
-    res = h.run([tool("xprop"), "-id", str(prog.window), "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"],
+    res = run([tool("xprop"), "-id", str(prog.window), "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"],
                 env=prog.xvfb.env(), timeout=10)
     text = res.stdout.decode()
     if "=" not in text:
-        raise h.Failure(f"the window has no icon: {text.strip()!r}")
+        raise Failure(f"the window has no icon: {text.strip()!r}")
     values = [int(v) for v in text.split("=", 1)[1].replace(",", " ").split()]
     width, height = values[0], values[1]
     return width, height, values[2:2 + width * height]
 
 
 def window_class(prog):
-    res = h.run([tool("xprop"), "-id", str(prog.window), "-notype", "WM_CLASS"], env=prog.xvfb.env(), timeout=10)
+    res = run([tool("xprop"), "-id", str(prog.window), "-notype", "WM_CLASS"], env=prog.xvfb.env(), timeout=10)
     return re.findall(r'"([^"]*)"', res.stdout.decode())
 
 
@@ -175,7 +178,7 @@ def step_run(opts, report):
     deb = the_deb(opts.out)
     root = tempfile.mkdtemp(prefix="ruledchart-root-")
     try:
-        h.run([tool("dpkg-deb"), "-x", deb, root], timeout=60)
+        run([tool("dpkg-deb"), "-x", deb, root], timeout=60)
         entry = desktop_entry(root)
         exe = os.path.join(root, "usr/bin", entry.get("Exec", ""))
         report.check(os.access(exe, os.X_OK), "the desktop entry's Exec is the installed executable",
@@ -185,16 +188,16 @@ def step_run(opts, report):
         icon_svg = os.path.join(root, f"usr/share/icons/hicolor/scalable/apps/{icon}.svg")
         report.check(os.path.isfile(icon_png) and os.path.isfile(icon_svg),
                      "the desktop entry's Icon names the installed icons", f"Icon={icon!r}")
-        size = h.run([h.tool("convert"), icon_png, "-format", "%w %h", "info:"], timeout=30).stdout.decode()
+        size = run([tool("convert"), icon_png, "-format", "%w %h", "info:"], timeout=30).stdout.decode()
         report.check(size == f"{ICON_SIZE} {ICON_SIZE}", f"the PNG icon is {ICON_SIZE} x {ICON_SIZE}", size)
 
         run_opts = argparse.Namespace(exe=exe, wm_close=opts.wm_close, artifacts=opts.artifacts)
-        with h.Xvfb(opts.artifacts) as xvfb, h.Program(run_opts, xvfb, name="installed") as prog:
+        with Xvfb(opts.artifacts) as xvfb, Program(run_opts, xvfb, name="installed") as prog:
             try:
                 prog.find_window()
                 report.check(True, f"the installed program's window appeared (pid {prog.pid})")
                 img, _ = prog.wait_for_chart(timeout=30)
-                problems = h.initial_view_problems(img, prog.chart_origin)
+                problems = initial_view_problems(img, prog.chart_origin)
                 report.check(not problems, "the chart is drawn exactly at the top of its view",
                              problems + [f"screenshot {prog.last_screenshot}"])
                 width, height, pixels = window_icon(prog)
@@ -211,7 +214,7 @@ def step_run(opts, report):
                 code = prog.close(timeout=10)
                 report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
                              f"exit code {code}; output: {prog.log_tail()}")
-            except h.Failure as err:
+            except Failure as err:
                 report.fail("package_run stopped", f"{err}\n       last screenshot: {prog.last_screenshot}")
     finally:
         shutil.rmtree(root, ignore_errors=True)
@@ -231,13 +234,8 @@ def main():
     for name in ("build", "out", "wm_close", "artifacts"):
         setattr(opts, name, os.path.abspath(getattr(opts, name)))
     os.makedirs(opts.artifacts, exist_ok=True)
-    report = h.Report(f"package_{opts.step}")
-    try:
-        STEPS[opts.step](opts, report)
-    except h.Failure as err:
-        report.fail(f"package_{opts.step} stopped", str(err))
-    return report.finish()
+    run_main(f"package_{opts.step}", opts, STEPS[opts.step])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

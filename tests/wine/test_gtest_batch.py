@@ -11,6 +11,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+
+from report import run_main  # noqa: E402  (found through the path set above)
+
 BATCH = os.path.join(HERE, "gtest-batch")
 
 # case | exit code of a run of the case alone | text its output must hold
@@ -22,15 +26,6 @@ CASES = [
     ("Some/Rows.ArePositive/0", 0, "[       OK ] Some/Rows.ArePositive/0"),
     ("Some/Rows.ArePositive/1", 0, "[       OK ] Some/Rows.ArePositive/1"),
 ]
-
-
-class Check:
-    def __init__(self):
-        self.failed = 0
-
-    def __call__(self, ok, what, detail=""):
-        print(("ok     " if ok else "FAILED ") + what + ("" if ok else f"\n       {detail}"))
-        self.failed += not ok
 
 
 def run_case(fixture, results, case, env, parent="python3"):
@@ -49,33 +44,36 @@ def starts(path):
         return 0
 
 
-def check_ctest_run(check, fixture, tmp, env, label):
+def check_ctest_run(report, fixture, tmp, env, label):
     """One CTest run: every case through the runner, as CTest would start them."""
     results = os.path.join(tmp, "results")
     outcome = {}
     for case, code, text in CASES:
         got_code, output = run_case(fixture, results, case, env)
         outcome[case] = got_code
-        check(got_code == code and text in output, f"{label}: {case} exits {code} and prints its own output",
-              f"exit {got_code}, output:\n{output}")
+        report.check(got_code == code and text in output,
+                     f"{label}: {case} exits {code} and prints its own output", f"exit {got_code}, output:\n{output}")
         others = [c for c, _, _ in CASES if c != case]
-        check(not any(f"[ RUN      ] {c}\n" in output for c in others),
-              f"{label}: {case} prints no other case's output", output)
+        report.check(not any(f"[ RUN      ] {c}\n" in output for c in others),
+                     f"{label}: {case} prints no other case's output", output)
     return outcome
 
 
-def main():
+def parse_args():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--fixture", required=True)
-    opts = ap.parse_args()
-    check = Check()
+    return ap.parse_args()
+
+
+def check_gtest_batch(opts, report):
     with tempfile.TemporaryDirectory() as tmp:
         counter = os.path.join(tmp, "starts")
         env = dict(os.environ, GTEST_BATCH_FIXTURE_STARTS=counter)
         env.pop("GTEST_BATCH_FIXTURE_CRASH", None)
 
-        check_ctest_run(check, opts.fixture, tmp, env, "one run")
-        check(starts(counter) == 1, "the program starts once for all its cases", f"{starts(counter)} starts")
+        check_ctest_run(report, opts.fixture, tmp, env, "one run")
+        report.check(starts(counter) == 1, "the program starts once for all its cases",
+                     f"{starts(counter)} starts")
 
         # Another parent process is another CTest run: the program runs again, once.
         code = subprocess.run(
@@ -84,8 +82,8 @@ def main():
              sys.executable, BATCH, "--batch-parent", "python3", "--results", os.path.join(tmp, "results"),
              "--", opts.fixture, "--gtest_filter=Batch.Passes"],
             env=env, capture_output=True, timeout=60, check=False).returncode
-        check(code == 0 and starts(counter) == 2, "a new CTest run runs the program again",
-              f"exit {code}, {starts(counter)} starts")
+        report.check(code == 0 and starts(counter) == 2, "a new CTest run runs the program again",
+                     f"exit {code}, {starts(counter)} starts")
 
         # A run that leaves no report: every case runs alone, and the one that ends the process fails.
         crash_tmp = os.path.join(tmp, "crash")
@@ -95,10 +93,12 @@ def main():
         codes = {case: run_case(opts.fixture, os.path.join(crash_tmp, "results"), case, crash_env)[0]
                  for case, _, _ in CASES}
         want = {case: code for case, code, _ in CASES if case != "Batch.EndsTheProcessWhenAsked"}
-        check(codes.pop("Batch.EndsTheProcessWhenAsked") != 0, "without a report, the case that ends the process fails")
-        check(codes == want, "without a report, every other case runs alone with its own result", f"{codes}")
-        check(starts(crash_counter) == 1 + len(CASES), "without a report, one start for the whole run and one per case",
-              f"{starts(crash_counter)} starts")
+        report.check(codes.pop("Batch.EndsTheProcessWhenAsked") != 0,
+                     "without a report, the case that ends the process fails")
+        report.check(codes == want, "without a report, every other case runs alone with its own result", f"{codes}")
+        report.check(starts(crash_counter) == 1 + len(CASES),
+                     "without a report, one start for the whole run and one per case",
+                     f"{starts(crash_counter)} starts")
 
         # A run started by anything but the batch parent (a person at a shell) is the case alone.
         single_counter = os.path.join(tmp, "single")
@@ -106,11 +106,10 @@ def main():
         for case, code, text in CASES[:3]:
             got_code, output = run_case(opts.fixture, os.path.join(tmp, "single-results"), case, single_env,
                                         parent="ctest")
-            check(got_code == code and text in output, f"outside CTest, {case} runs alone", output)
-        check(starts(single_counter) == 3, "outside CTest, one start per case", f"{starts(single_counter)} starts")
-    print(f"{check.failed} check(s) failed" if check.failed else "all checks passed")
-    return 1 if check.failed else 0
+            report.check(got_code == code and text in output, f"outside CTest, {case} runs alone", output)
+        report.check(starts(single_counter) == 3, "outside CTest, one start per case",
+                     f"{starts(single_counter)} starts")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("gtest_batch", parse_args(), check_gtest_batch)

@@ -11,6 +11,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+
+from report import run_main  # noqa: E402  (found through the path set above)
+
 WINE_RUN = os.path.join(HERE, "wine-run")
 
 # environment added | exit code asked for | display the program must see
@@ -47,9 +51,8 @@ SECOND_TRY_CASES = [
 ]
 
 
-def check_second_tries(prefix, base):
-    """Failures of each case in SECOND_TRY_CASES, run through a stand-in for Wine."""
-    failed = 0
+def check_second_tries(prefix, base, report):
+    """Each case in SECOND_TRY_CASES, run through a stand-in for Wine."""
     with tempfile.TemporaryDirectory() as tmp:
         wine = os.path.join(tmp, "wine")
         with open(wine, "w") as f:
@@ -65,34 +68,30 @@ def check_second_tries(prefix, base):
             with open(wine + ".count") as f:
                 made = int(f.read())
             out = res.stdout.decode("utf-8", "replace").strip()
-            ok = res.returncode == code and out == output and made == expected_starts
-            failed += not ok
-            print(f"{'PASS' if ok else 'FAIL'} {args} with starts {starts}: exit {res.returncode}, "
-                  f"output {out!r}, {made} starts, errors {res.stderr.decode('utf-8', 'replace').strip()!r}",
-                  flush=True)
-    return failed
+            report.check(res.returncode == code and out == output and made == expected_starts,
+                         f"{args} with starts {starts}: exit {res.returncode}, output {out!r}, {made} starts, "
+                         f"errors {res.stderr.decode('utf-8', 'replace').strip()!r}")
 
 
-def main():
+def parse_args():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--exe", required=True, help="wine_exit_code.exe")
     ap.add_argument("--prefix", required=True, help="the tests' Wine prefix")
-    opts = ap.parse_args()
+    return ap.parse_args()
+
+
+def check_wine_run(opts, report):
     base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "RULEDCHART_WINE_XVFB")}
-    failed = 0
     for extra, code, display in CASES:
         what = f"exit code {code} with {extra or 'no display'}"
         res = subprocess.run([WINE_RUN, opts.prefix, opts.exe, str(code)], env={**base, **extra},
                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         out = res.stdout.decode("utf-8", "replace").replace("\r\n", "\n").strip()
-        ok = res.returncode == code and re.fullmatch(f"display {display}", out) is not None
-        failed += not ok
-        print(f"{'PASS' if ok else 'FAIL'} {what}: exit {res.returncode}, output {out!r}, "
-              f"errors {res.stderr.decode('utf-8', 'replace').strip()!r}", flush=True)
-    failed += check_second_tries(opts.prefix, base)
-    print(f"wine_run: {len(CASES) + len(SECOND_TRY_CASES) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+        report.check(res.returncode == code and re.fullmatch(f"display {display}", out) is not None,
+                     f"{what}: exit {res.returncode}, output {out!r}, "
+                     f"errors {res.stderr.decode('utf-8', 'replace').strip()!r}")
+    check_second_tries(opts.prefix, base, report)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main("wine_run", parse_args(), check_wine_run)

@@ -14,7 +14,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINELOADER=$WINE
 
-# The screen of every X server the tests show windows on (tests/e2e/harness.py's SCREEN_SIZE too).
+# The screen of every X server the tests show windows on (tests/e2e/processes.py's SCREEN_SIZE too).
 # All programs of one Wine session share one Windows desktop, whose size is fixed when the session
 # starts: the session's own X server (wine-session start) has this size so that the desktop matches
 # the tests' screens.  A session started with no display gets a 1024 x 768 desktop, and the parts of

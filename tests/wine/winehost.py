@@ -1,7 +1,7 @@
 """Runs our Windows executables under Wine on a private Xvfb, for the Windows end-to-end tests.
 
-It extends tests/e2e/harness.py (private Xvfb, windows found by pid and title, screenshots, the
-chart's pixels, wheel clicks) with what differs under Wine:
+It extends the Linux end-to-end harness's Program (tests/e2e/program.py: private Xvfb, windows found
+by pid and title, screenshots, the chart's pixels, wheel clicks) with what differs under Wine:
 
 - The program starts through tests/wine/wine-run in the tests' own prefix.  wine-run replaces
   itself with Wine's loader, so the process started here is the program itself and its pid is the
@@ -17,7 +17,7 @@ chart's pixels, wheel clicks) with what differs under Wine:
 Typical use, in a test script that CTest runs with --exe, --prefix and --artifacts:
 
     opts = winehost.parse_args(__doc__)
-    with harness.Xvfb(opts.artifacts) as xvfb, winehost.WineProgram(opts, xvfb) as program:
+    with Xvfb(opts.artifacts) as xvfb, winehost.WineProgram(opts, xvfb) as program:
         program.find_window()                    # "Form1", by its pid
         image, seconds = program.wait_for_chart()
         program.wheel(3)
@@ -42,7 +42,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-import harness  # noqa: E402  (found through the path set above)
+# The Linux end-to-end harness, found through the path set above.
+from chart_rules import WINDOW_TITLE  # noqa: E402
+from processes import Xvfb, stop_group  # noqa: E402
+from program import Program  # noqa: E402
+from report import Failure  # noqa: E402
 
 WINE_RUN = os.path.join(HERE, "wine-run")
 
@@ -69,7 +73,7 @@ def parse_args(description, extra=None):
     return opts
 
 
-class WineProgram(harness.Program):
+class WineProgram(Program):
     """One run of a Windows executable under Wine on an Xvfb."""
 
     def __init__(self, opts, xvfb, args=(), name="ruledchart", output=None):
@@ -89,18 +93,18 @@ class WineProgram(harness.Program):
         try:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            harness._stop(self.proc, grace=1.0)
-            raise harness.Failure(f"the program was still running {timeout:.0f} s after Alt+F4; killed it") from None
+            stop_group(self.proc, grace=1.0)
+            raise Failure(f"the program was still running {timeout:.0f} s after Alt+F4; killed it") from None
 
 
 def main():
     def extra(ap):
-        ap.add_argument("--title", default=harness.WINDOW_TITLE, help="title of the window to find")
+        ap.add_argument("--title", default=WINDOW_TITLE, help="title of the window to find")
         ap.add_argument("--screenshot", help="where to save a screenshot of the window (PNG)")
 
     opts = parse_args(__doc__, extra)
     try:
-        with harness.Xvfb(opts.artifacts) as xvfb, WineProgram(opts, xvfb, output="inherit") as program:
+        with Xvfb(opts.artifacts) as xvfb, WineProgram(opts, xvfb, output="inherit") as program:
             program.find_window(opts.title, timeout=60.0)
             print(f"window {opts.title!r} after {time.monotonic() - program.t_start:.2f} s, "
                   f"client area (x, y, width, height) {program.geometry()}", flush=True)
@@ -109,7 +113,7 @@ def main():
                 program.wait_idle()
                 print(f"screenshot: {program.window_screenshot(opts.screenshot)}", flush=True)
             code = program.close()
-    except harness.Failure as err:
+    except Failure as err:
         print(f"FAIL {err}", file=sys.stderr)
         return 1
     print(f"exit code {code}", flush=True)
