@@ -19,3 +19,7 @@ bool HasBackend() {
 void SetBackend(IBackend* backend) {
     installed = backend;
 }
+
+TPlatformMetrics PlatformMetrics() {
+    return HasBackend() ? Backend().Metrics() : TPlatformMetrics{};
+}

@@ -6,6 +6,7 @@
 
 #include "ITextRasterizer.h"
 #include "SysUtils.h"
+#include "TPlatformMetrics.h"
 #include "Types.h"
 
 class TWinControl;
@@ -40,9 +41,13 @@ public:
     virtual String ExecutablePath() = 0;
     // The characters that separate directories in a path, such as ExecutablePath's.
     virtual String PathSeparators() = 0;
+    // The sizes of what the window system draws itself: frames, captions, borders, scroll bars.
+    virtual TPlatformMetrics Metrics() = 0;
 };
 
 // The installed back end; raises EInvalidOperation when there is none.
 IBackend& Backend();
 bool HasBackend();
 void SetBackend(IBackend* backend);
+// The installed back end's metrics; the design's own without a back end.
+TPlatformMetrics PlatformMetrics();

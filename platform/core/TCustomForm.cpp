@@ -24,6 +24,31 @@ TCustomForm::~TCustomForm() {
         Application->FormDestroyed(this);
 }
 
+namespace {
+int FrameWidthAround(const TPlatformMetrics& metrics) {
+    return 2 * metrics.FrameWidth;
+}
+int FrameHeightAround(const TPlatformMetrics& metrics) {
+    return 2 * metrics.FrameWidth + metrics.CaptionHeight;
+}
+}  // namespace
+
+int TCustomForm::ClientWidth() const {
+    return std::max(0, Width() - FrameWidthAround(PlatformMetrics()));
+}
+
+int TCustomForm::ClientHeight() const {
+    return std::max(0, Height() - FrameHeightAround(PlatformMetrics()));
+}
+
+void TCustomForm::SetClientWidth(int width) {
+    SetWidth(width + FrameWidthAround(PlatformMetrics()));
+}
+
+void TCustomForm::SetClientHeight(int height) {
+    SetHeight(height + FrameHeightAround(PlatformMetrics()));
+}
+
 void TCustomForm::InitializeFromDescription() {
     TPublishedTable published;
     DeclarePublished(published);
@@ -135,7 +160,9 @@ void TCustomForm::WindowCloseRequested() {
 
 void TCustomForm::WindowClientResized(int clientWidth, int clientHeight) {
     systemBoundsChange_ = true;
-    SetBounds(Left(), Top(), clientWidth + 2 * FrameWidth, clientHeight + 2 * FrameWidth + CaptionHeight);
+    const TPlatformMetrics metrics = PlatformMetrics();
+    SetBounds(Left(), Top(), clientWidth + FrameWidthAround(metrics),
+              clientHeight + FrameHeightAround(metrics));
     systemBoundsChange_ = false;
 }
 
@@ -196,7 +223,12 @@ void TCustomForm::ControlRemoved(TWinControl& control) {
 }
 
 bool TCustomForm::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
-    if (name == "ClientWidth") {
+    // The stored outer size, less the frame it was designed with, is the client area to keep.
+    if (name == "Width") {
+        SetClientWidth(value.AsInteger() - FrameWidthAround(TPlatformMetrics{}));
+    } else if (name == "Height") {
+        SetClientHeight(value.AsInteger() - FrameHeightAround(TPlatformMetrics{}));
+    } else if (name == "ClientWidth") {
         SetClientWidth(value.AsInteger());
     } else if (name == "ClientHeight") {
         SetClientHeight(value.AsInteger());

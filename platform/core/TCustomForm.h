@@ -16,14 +16,15 @@ public:
     ~TCustomForm() override;
 
     String ClassName() const override { return "TCustomForm"; }
+    TWindowKind WindowKind() const override { return TWindowKind::Form; }
 
-    static constexpr int FrameWidth = 4;
-    static constexpr int CaptionHeight = 26;
-
-    int ClientWidth() const { return std::max(0, Width() - 2 * FrameWidth); }
-    int ClientHeight() const { return std::max(0, Height() - 2 * FrameWidth - CaptionHeight); }
-    void SetClientWidth(int width) { SetWidth(width + 2 * FrameWidth); }
-    void SetClientHeight(int height) { SetHeight(height + 2 * FrameWidth + CaptionHeight); }
+    // The client area is the one size every platform keeps: Width and Height are it plus the
+    // platform's frame and caption (PlatformMetrics()). A stored Width and Height were designed with
+    // the design's frame (TPlatformMetrics{}), and are read as the client area that frame left.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
     TRect ClientRect() const override { return {0, 0, ClientWidth(), ClientHeight()}; }
 
     TWinControl* ActiveControl() const { return activeControl_; }

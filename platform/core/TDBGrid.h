@@ -30,6 +30,7 @@ class TDBGrid : public TWinControl {
 public:
     explicit TDBGrid(TComponent* owner);
     String ClassName() const override { return "TDBGrid"; }
+    TWindowKind WindowKind() const override { return TWindowKind::Grid; }
 
     static constexpr TDBGridOptions DefaultOptions = dgEditing | dgTitles | dgIndicator | dgColumnResize |
                                                      dgColLines | dgRowLines | dgTabs | dgConfirmDelete |

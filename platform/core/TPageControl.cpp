@@ -1,9 +1,11 @@
 #include "TPageControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Exception.h"
 #include "IBackend.h"
+#include "ITabRow.h"
 #include "TPropertyValue.h"
 #include "TReader.h"
 #include "TTabSheet.h"
@@ -42,7 +44,7 @@ void TPageControl::SetTabIndex(int index) {
 }
 
 int TPageControl::TabHeight() const {
-    return Backend().TextMetrics(Font()->Desc()).Height + TabPadding;
+    return Backend().TextMetrics(Font()->Desc()).Height + Backend().Metrics().TabPadding;
 }
 
 TRect TPageControl::AlignRect() const {
@@ -110,4 +112,28 @@ bool TTabSheet::SetProperty(const String& name, const TPropertyValue& value, TRe
         return true;
     }
     return TWinControl::SetProperty(name, value, reader);
+}
+
+void TPageControl::SyncTabRow(ITabRow& row) {
+    const bool wasSyncing = std::exchange(syncingTabRow_, true);
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{syncingTabRow_, wasSyncing};
+    const std::vector<TTabSheet*> pages = Pages();
+    while (row.TabCount() > static_cast<int>(pages.size()))
+        row.RemoveLastTab();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (static_cast<int>(i) < row.TabCount())
+            row.SetTabText(static_cast<int>(i), pages[i]->Caption());
+        else
+            row.AddTab(pages[i]->Caption());
+    }
+    row.SetCurrentTab(TabIndex());
+}
+
+void TPageControl::TabRowSelected(int index) {
+    if (!syncingTabRow_)
+        SetTabIndex(index);
 }

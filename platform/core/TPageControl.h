@@ -4,6 +4,7 @@
 
 #include "TWinControl.h"
 
+class ITabRow;
 class TTabSheet;
 
 // A row of tabs over a page area that shows the active page. Its pages are the tab sheets parented
@@ -12,6 +13,7 @@ class TPageControl : public TWinControl {
 public:
     explicit TPageControl(TComponent* owner);
     String ClassName() const override { return "TPageControl"; }
+    TWindowKind WindowKind() const override { return TWindowKind::PageControl; }
 
     int PageCount() const { return static_cast<int>(Pages().size()); }
     std::vector<TTabSheet*> Pages() const;
@@ -19,6 +21,13 @@ public:
     void SetActivePage(TTabSheet* page);
     int TabIndex() const;
     void SetTabIndex(int index);
+
+    // Brings a back end's row of tabs in step with the pages: one tab per page with its caption, in
+    // order, and the active page's tab current. What the row reports while this runs is its own echo,
+    // not the user's choice, and TabRowSelected ignores it.
+    void SyncTabRow(ITabRow& row);
+    // The user chose the tab at `index` in the back end's row.
+    void TabRowSelected(int index);
 
     // Height of the tab row: the font's text height plus room for the tab's frame.
     int TabHeight() const;
@@ -29,7 +38,6 @@ public:
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
 
     static constexpr int FrameMargin = 4;
-    static constexpr int TabPadding = 7;
 
 protected:
     void AlignControls(TRect rect) override;
@@ -38,4 +46,5 @@ protected:
 private:
     TTabSheet* activePage_ = nullptr;
     int pendingTabIndex_ = -1;
+    bool syncingTabRow_ = false;
 };

@@ -9,6 +9,7 @@ class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* owner) : TWinControl(owner) {}
     String ClassName() const override { return "TPanel"; }
+    TWindowKind WindowKind() const override { return TWindowKind::Panel; }
 
     TBevelCut BevelOuter() const { return bevelOuter_; }
     int BevelWidth() const { return bevelOuter_ == bvNone ? 0 : 1; }

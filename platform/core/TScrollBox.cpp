@@ -5,8 +5,22 @@
 #include "IBackend.h"
 
 TRect TScrollBox::ClientRect() const {
-    return {0, 0, std::max(0, Width() - 2 * BorderWidth - (barVisible_ ? ScrollBarWidth : 0)),
-            std::max(0, Height() - 2 * BorderWidth)};
+    const TPlatformMetrics metrics = PlatformMetrics();
+    return {0, 0,
+            std::max(0, Width() - 2 * metrics.ScrollBoxBorder - (barVisible_ ? metrics.ScrollBarWidth : 0)),
+            std::max(0, Height() - 2 * metrics.ScrollBoxBorder)};
+}
+
+TPoint TScrollBox::ClientOffset() const {
+    const int border = PlatformMetrics().ScrollBoxBorder;
+    return {border, border};
+}
+
+std::array<TRect, 4> TScrollBox::FocusRing(int width, int height) {
+    const int r = width - 2;
+    const int b = height - 2;
+    return {TRect{1, 1, r + 1, 2}, TRect{1, b, r + 1, b + 1}, TRect{1, 1, 2, b + 1},
+            TRect{r, 1, r + 1, b + 1}};
 }
 
 int TScrollBox::VertMaxPosition() const {

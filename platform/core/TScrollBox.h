@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "TWinControl.h"
 
 // A container with a sunken border whose content scrolls vertically. Its range follows its content
@@ -14,14 +16,22 @@ class TScrollBox : public TWinControl {
 public:
     explicit TScrollBox(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
     String ClassName() const override { return "TScrollBox"; }
+    TWindowKind WindowKind() const override { return TWindowKind::ScrollBox; }
 
-    static constexpr int BorderWidth = 2;
-    static constexpr int ScrollBarWidth = 17;
     static constexpr int LineIncrement = 8;
 
+    // The client area is the box less the platform's border on each side and, while it shows, its
+    // scroll bar (PlatformMetrics()), so that nothing the box shows lies under either.
     TRect ClientRect() const override;
-    TPoint ClientOffset() const override { return {BorderWidth, BorderWidth}; }
+    TPoint ClientOffset() const override;
     TPoint ScrollOffset() const override { return {0, -position_}; }
+
+    // While the box has the focus its window shows a dotted ring in place of its border's inner line,
+    // all round the client area without covering any of it: the ring's four edges, in window
+    // coordinates of a window `width` x `height`, and which of their pixels are black (the others
+    // take the box's colour).
+    static std::array<TRect, 4> FocusRing(int width, int height);
+    static bool FocusRingDot(int x, int y) { return (x + y) % 2 == 0; }
 
     int VertRange() const { return range_; }
     int VertPosition() const { return position_; }

@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "IBackend.h"
 #include "TCustomForm.h"
+#include "TImage.h"
 #include "TPropertyValue.h"
 
 namespace {
@@ -291,4 +292,15 @@ bool TWinControl::SetProperty(const String& name, const TPropertyValue& value, T
         return true;
     }
     return TControl::SetProperty(name, value, reader);
+}
+
+std::vector<TWinControl::ShownPicture> TWinControl::Pictures() const {
+    std::vector<ShownPicture> pictures;
+    const TPoint scroll = ScrollOffset();
+    for (const TControl* control : controls_) {
+        const auto* image = dynamic_cast<const TImage*>(control);
+        if (image != nullptr && image->Visible() && image->Bitmap() != nullptr)
+            pictures.push_back({image->Bitmap(), image->BoundsRect().Offset(scroll.X, scroll.Y)});
+    }
+    return pictures;
 }

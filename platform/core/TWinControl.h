@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "TControl.h"
+#include "TWindowKind.h"
 #include "WinApi.h"
 
 // A control with a window of its own: it holds child controls, aligns them, takes the focus and
 // receives messages through its handle.
+class TBitmap;
+
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
@@ -16,6 +19,17 @@ public:
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+
+    // The native window this control needs.
+    virtual TWindowKind WindowKind() const { return TWindowKind::Plain; }
+
+    // The pictures a window paints in its client area: each visible graphic child with a bitmap, at
+    // its bounds in client coordinates (scrolling included), in child order.
+    struct ShownPicture {
+        const TBitmap* Bitmap = nullptr;
+        TRect Bounds;
+    };
+    std::vector<ShownPicture> Pictures() const;
 
     // The window handle, created with the windows of the parent chain on first request.
     HWND Handle();

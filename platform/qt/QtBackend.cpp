@@ -24,6 +24,7 @@
 #include "TPageControl.h"
 #include "TPanel.h"
 #include "TScrollBox.h"
+#include "WindowOrder.h"
 
 QtBackend::QtBackend()
     : wheelRouter_(std::make_unique<QtWheelRouter>()), focusWatcher_(std::make_unique<QObject>()) {
@@ -35,18 +36,12 @@ QtBackend::QtBackend()
 QtBackend::~QtBackend() {
     qApp->removeEventFilter(wheelRouter_.get());
     // Windows still open when the back end goes (the class library takes them down itself
-    // otherwise): the deepest first, since a Qt widget takes its child widgets with it.
-    std::vector<std::pair<int, QtControlWidget*>> byDepth;
-    for (const auto& [control, widget] : widgets_) {
-        int depth = 0;
-        for (const TWinControl* parent = control->Parent(); parent != nullptr; parent = parent->Parent())
-            ++depth;
-        byDepth.emplace_back(depth, widget);
-    }
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, widget] : byDepth)
-        delete widget;
+    // otherwise): children first, since a Qt widget takes its child widgets with it.
+    std::vector<const TWinControl*> controls;
+    for (const auto& entry : widgets_)
+        controls.push_back(entry.first);
+    for (const TWinControl* control : ChildrenFirst(std::move(controls)))
+        delete widgets_.at(control);
 }
 
 QtControlWidget* QtBackend::WidgetOf(const TWinControl& control) const {
@@ -63,18 +58,25 @@ void QtBackend::CreateWindow(TWinControl& control) {
         parent = parentWidget->ClientWidget();
     }
     QtControlWidget* widget = nullptr;
-    if (auto* form = dynamic_cast<TCustomForm*>(&control)) {
-        widget = new QtFormWindow(*form);
-    } else if (auto* pages = dynamic_cast<TPageControl*>(&control)) {
-        widget = new QtPageControlWidget(*pages, parent);
-    } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
-        widget = new QtPanelWidget(*panel, parent);
-    } else if (auto* grid = dynamic_cast<TDBGrid*>(&control)) {
-        widget = new QtGridWidget(*grid, parent);
-    } else if (auto* box = dynamic_cast<TScrollBox*>(&control)) {
-        widget = new QtScrollBoxWidget(*box, parent);
-    } else {
-        widget = new QtControlWidget(control, parent);
+    switch (control.WindowKind()) {
+        case TWindowKind::Form:
+            widget = new QtFormWindow(static_cast<TCustomForm&>(control));
+            break;
+        case TWindowKind::PageControl:
+            widget = new QtPageControlWidget(static_cast<TPageControl&>(control), parent);
+            break;
+        case TWindowKind::Panel:
+            widget = new QtPanelWidget(static_cast<TPanel&>(control), parent);
+            break;
+        case TWindowKind::Grid:
+            widget = new QtGridWidget(static_cast<TDBGrid&>(control), parent);
+            break;
+        case TWindowKind::ScrollBox:
+            widget = new QtScrollBoxWidget(static_cast<TScrollBox&>(control), parent);
+            break;
+        case TWindowKind::Plain:
+            widget = new QtControlWidget(control, parent);
+            break;
     }
     widget->setObjectName(ToQString(control.Name()));
     widgets_[&control] = widget;

@@ -34,6 +34,9 @@ public:
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
     String PathSeparators() override;
+    // The design's sizes: the form's frame is our own (the window manager's decoration lies outside
+    // it), and the scroll box's border and bar are laid out by us at these sizes.
+    TPlatformMetrics Metrics() override { return {}; }
 
     // The widget showing a control; null when it has no window.
     QtControlWidget* WidgetOf(const TWinControl& control) const;

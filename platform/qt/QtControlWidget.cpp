@@ -7,7 +7,6 @@
 #include "CallCore.h"
 #include "QtConvert.h"
 #include "TBitmap.h"
-#include "TImage.h"
 #include "TWinControl.h"
 
 QtControlWidget::QtControlWidget(TWinControl& control, QWidget* parent) : QWidget(parent), control_(control) {
@@ -55,13 +54,9 @@ void QtControlWidget::paintEvent(QPaintEvent* event) {
 void QtControlWidget::PaintClient(QWidget& surface, QPaintEvent& event) {
     QPainter painter(&surface);
     painter.fillRect(event.rect(), ToQColor(control_.Color()));
-    const TPoint scroll = control_.ScrollOffset();
-    for (int i = 0; i < control_.ControlCount(); ++i) {
-        auto* image = dynamic_cast<TImage*>(control_.Controls(i));
-        if (image == nullptr || !image->Visible() || image->Bitmap() == nullptr)
-            continue;
-        const QRect bounds = ToQRect(image->BoundsRect().Offset(scroll.X, scroll.Y));
+    for (const TWinControl::ShownPicture& picture : control_.Pictures()) {
+        const QRect bounds = ToQRect(picture.Bounds);
         for (const QRect& exposed : event.region())
-            bitmapPainter_.Paint(painter, *image->Bitmap(), bounds.topLeft(), exposed.intersected(bounds));
+            bitmapPainter_.Paint(painter, *picture.Bitmap, bounds.topLeft(), exposed.intersected(bounds));
     }
 }

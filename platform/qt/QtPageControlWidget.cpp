@@ -5,10 +5,27 @@
 #include <QTabBar>
 
 #include "CallCore.h"
+#include "ITabRow.h"
 #include "QtConvert.h"
 #include "QtEdge.h"
 #include "TPageControl.h"
 #include "TTabSheet.h"
+
+namespace {
+// A Qt tab bar as the page control's row of tabs.
+class TabBarRow : public ITabRow {
+public:
+    explicit TabBarRow(QTabBar& bar) : bar_(bar) {}
+    int TabCount() const override { return bar_.count(); }
+    void SetTabText(int index, const String& text) override { bar_.setTabText(index, ToQString(text)); }
+    void AddTab(const String& text) override { bar_.addTab(ToQString(text)); }
+    void RemoveLastTab() override { bar_.removeTab(bar_.count() - 1); }
+    void SetCurrentTab(int index) override { bar_.setCurrentIndex(index); }
+
+private:
+    QTabBar& bar_;
+};
+}  // namespace
 
 QtPageControlWidget::QtPageControlWidget(TPageControl& pageControl, QWidget* parent)
     : QtControlWidget(pageControl, parent), pageControl_(pageControl), tabBar_(new QTabBar(this)) {
@@ -18,29 +35,15 @@ QtPageControlWidget::QtPageControlWidget(TPageControl& pageControl, QWidget* par
     tabBar_->setUsesScrollButtons(false);
     // A click on a tab focuses the page control, as a click anywhere else on it does.
     QObject::connect(tabBar_, &QTabBar::tabBarClicked, this, [this](int) { setFocus(Qt::MouseFocusReason); });
-    QObject::connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
-        if (!syncing_)
-            CallCore([&] { pageControl_.SetTabIndex(index); });
-    });
+    QObject::connect(tabBar_, &QTabBar::currentChanged, this,
+                     [this](int index) { CallCore([&] { pageControl_.TabRowSelected(index); }); });
 }
 
 void QtPageControlWidget::UpdateState() {
     QtControlWidget::UpdateState();
-    syncing_ = true;
-    const std::vector<TTabSheet*> pages = pageControl_.Pages();
-    while (tabBar_->count() > static_cast<int>(pages.size()))
-        tabBar_->removeTab(tabBar_->count() - 1);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const QString caption = ToQString(pages[i]->Caption());
-        if (static_cast<int>(i) < tabBar_->count()) {
-            tabBar_->setTabText(static_cast<int>(i), caption);
-        } else {
-            tabBar_->addTab(caption);
-        }
-    }
     tabBar_->setFont(font());
-    tabBar_->setCurrentIndex(pageControl_.TabIndex());
-    syncing_ = false;
+    TabBarRow row(*tabBar_);
+    pageControl_.SyncTabRow(row);
     UpdateLayout();
 }
 

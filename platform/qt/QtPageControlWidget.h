@@ -20,5 +20,4 @@ protected:
 private:
     TPageControl& pageControl_;
     QTabBar* tabBar_;
-    bool syncing_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "CallCore.h"
+#include "IBackend.h"
 #include "QtConvert.h"
 #include "QtEdge.h"
 #include "TScrollBox.h"
@@ -48,7 +49,8 @@ void QtScrollBoxWidget::UpdateLayout() {
     viewport_->setGeometry(offset.X, offset.Y, client.Width(), client.Height());
     syncing_ = true;
     scrollBar_->setVisible(box_.VertScrollBarVisible());
-    scrollBar_->setGeometry(offset.X + client.Width(), offset.Y, TScrollBox::ScrollBarWidth, client.Height());
+    scrollBar_->setGeometry(offset.X + client.Width(), offset.Y, PlatformMetrics().ScrollBarWidth,
+                            client.Height());
     scrollBar_->setRange(0, box_.VertMaxPosition());
     scrollBar_->setPageStep(std::max(1, client.Height()));
     scrollBar_->setValue(box_.VertPosition());
@@ -74,14 +76,12 @@ void QtScrollBoxWidget::paintEvent(QPaintEvent*) {
 }
 
 void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter) {
-    // A dotted ring, every other pixel black, in place of the border's inner edge: it goes all round
-    // the viewport without covering any of the chart.
-    const int r = width() - 2;
-    const int b = height() - 2;
-    const QColor face = ToQColor(box_.Color());
-    const QBrush dots(ToQColor(clBlack), Qt::Dense4Pattern);
-    for (const QRect& edge : {QRect(1, 1, r, 1), QRect(1, b, r, 1), QRect(1, 1, 1, b), QRect(r, 1, 1, b)}) {
-        painter.fillRect(edge, face);
-        painter.fillRect(edge, dots);
+    painter.setPen(ToQColor(clBlack));
+    for (const TRect& edge : TScrollBox::FocusRing(width(), height())) {
+        painter.fillRect(ToQRect(edge), ToQColor(box_.Color()));
+        for (int y = edge.Top; y < edge.Bottom; ++y)
+            for (int x = edge.Left; x < edge.Right; ++x)
+                if (TScrollBox::FocusRingDot(x, y))
+                    painter.drawPoint(x, y);
     }
 }

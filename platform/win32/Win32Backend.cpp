@@ -19,20 +19,40 @@
 #include "Win32PanelWindow.h"
 #include "Win32ScrollBoxWindow.h"
 #include "Win32Window.h"
+#include "WindowOrder.h"
 
 namespace {
 std::unique_ptr<Win32Window> MakeWindow(Win32Backend& backend, TWinControl& control) {
-    if (auto* form = dynamic_cast<TCustomForm*>(&control))
-        return std::make_unique<Win32FormWindow>(backend, *form);
-    if (auto* pages = dynamic_cast<TPageControl*>(&control))
-        return std::make_unique<Win32PageControlWindow>(backend, *pages);
-    if (auto* panel = dynamic_cast<TPanel*>(&control))
-        return std::make_unique<Win32PanelWindow>(backend, *panel);
-    if (auto* grid = dynamic_cast<TDBGrid*>(&control))
-        return std::make_unique<Win32GridWindow>(backend, *grid);
-    if (auto* box = dynamic_cast<TScrollBox*>(&control))
-        return std::make_unique<Win32ScrollBoxWindow>(backend, *box);
+    switch (control.WindowKind()) {
+        case TWindowKind::Form:
+            return std::make_unique<Win32FormWindow>(backend, static_cast<TCustomForm&>(control));
+        case TWindowKind::PageControl:
+            return std::make_unique<Win32PageControlWindow>(backend, static_cast<TPageControl&>(control));
+        case TWindowKind::Panel:
+            return std::make_unique<Win32PanelWindow>(backend, static_cast<TPanel&>(control));
+        case TWindowKind::Grid:
+            return std::make_unique<Win32GridWindow>(backend, static_cast<TDBGrid&>(control));
+        case TWindowKind::ScrollBox:
+            return std::make_unique<Win32ScrollBoxWindow>(backend, static_cast<TScrollBox&>(control));
+        case TWindowKind::Plain:
+            break;
+    }
     return std::make_unique<Win32Window>(backend, control);
+}
+
+// The system's own sizes: a form window's frame and caption as the system adds them to a client
+// area, the sunken edge of a scroll box and the width of a vertical scroll bar. A page control's tab
+// row is sized by the library (TCM_SETITEMSIZE), so its padding stays the design's.
+TPlatformMetrics SystemMetrics() {
+    TPlatformMetrics metrics;
+    RECT frame{0, 0, 0, 0};
+    if (AdjustWindowRectEx(&frame, Win32FormWindow::FormStyle, FALSE, 0)) {
+        metrics.FrameWidth = -frame.left;
+        metrics.CaptionHeight = -frame.top - frame.bottom;
+    }
+    metrics.ScrollBoxBorder = GetSystemMetrics(SM_CXEDGE);
+    metrics.ScrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+    return metrics;
 }
 
 TShiftState WheelShift(WPARAM wParam) {
@@ -59,17 +79,17 @@ Win32Backend::Win32Backend() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     Win32Window::RegisterClass(GetModuleHandleW(nullptr));
+    metrics_ = SystemMetrics();
 }
 
 Win32Backend::~Win32Backend() {
-    // Children before their parents, as the class library takes them down.
-    while (!windows_.empty()) {
-        auto leaf = std::find_if(windows_.begin(), windows_.end(), [&](const auto& entry) {
-            return std::none_of(windows_.begin(), windows_.end(),
-                                [&](const auto& other) { return other.first->Parent() == entry.first; });
-        });
-        windows_.erase(leaf != windows_.end() ? leaf : windows_.begin());
-    }
+    // Windows still open when the back end goes: children before their parents, as the class
+    // library takes them down.
+    std::vector<const TWinControl*> controls;
+    for (const auto& entry : windows_)
+        controls.push_back(entry.first);
+    for (const TWinControl* control : ChildrenFirst(std::move(controls)))
+        windows_.erase(control);
 }
 
 Win32Window* Win32Backend::WindowOf(const TWinControl& control) const {

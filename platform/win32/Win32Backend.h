@@ -36,6 +36,7 @@ public:
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
     String PathSeparators() override;
+    TPlatformMetrics Metrics() override { return metrics_; }
 
     // The window showing a control; null when it has none.
     Win32Window* WindowOf(const TWinControl& control) const;
@@ -52,4 +53,5 @@ public:
 private:
     std::unordered_map<const TWinControl*, std::unique_ptr<Win32Window>> windows_;
     Win32Fonts fonts_;
+    TPlatformMetrics metrics_;
 };

@@ -10,7 +10,7 @@ Win32FormWindow::Win32FormWindow(Win32Backend& backend, TCustomForm& form)
     : Win32Window(backend, form), form_(form) {}
 
 DWORD Win32FormWindow::Style() const {
-    return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    return FormStyle;
 }
 
 void Win32FormWindow::ApplyBounds() {

@@ -10,6 +10,9 @@ class Win32FormWindow : public Win32Window {
 public:
     Win32FormWindow(Win32Backend& backend, TCustomForm& form);
 
+    // The style a form's window has, which decides its frame and caption.
+    static constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
     void ApplyBounds() override;
     void UpdateState() override;
 

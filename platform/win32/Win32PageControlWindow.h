@@ -18,5 +18,4 @@ protected:
 
 private:
     TPageControl& pageControl_;
-    bool syncing_ = false;
 };

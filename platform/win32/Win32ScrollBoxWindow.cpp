@@ -37,19 +37,13 @@ void Win32ScrollBoxWindow::UpdateState() {
 void Win32ScrollBoxWindow::PaintFocusFrame() {
     RECT window;
     GetWindowRect(Handle(), &window);
-    const int r = window.right - window.left - 2;
-    const int b = window.bottom - window.top - 2;
     HDC dc = GetWindowDC(Handle());
     const COLORREF face = ToColorRef(box_.Color());
     const COLORREF black = ToColorRef(clBlack);
-    for (int x = 1; x <= r; ++x) {
-        SetPixel(dc, x, 1, (x + 1) % 2 == 0 ? black : face);
-        SetPixel(dc, x, b, (x + b) % 2 == 0 ? black : face);
-    }
-    for (int y = 1; y <= b; ++y) {
-        SetPixel(dc, 1, y, (1 + y) % 2 == 0 ? black : face);
-        SetPixel(dc, r, y, (r + y) % 2 == 0 ? black : face);
-    }
+    for (const TRect& edge : TScrollBox::FocusRing(window.right - window.left, window.bottom - window.top))
+        for (int y = edge.Top; y < edge.Bottom; ++y)
+            for (int x = edge.Left; x < edge.Right; ++x)
+                SetPixel(dc, x, y, TScrollBox::FocusRingDot(x, y) ? black : face);
     ReleaseDC(Handle(), dc);
 }
 

@@ -7,7 +7,6 @@
 #include "TApplication.h"
 #include "TBitmap.h"
 #include "TCustomForm.h"
-#include "TImage.h"
 #include "TWinControl.h"
 #include "Win32Backend.h"
 #include "Win32BitmapPainter.h"
@@ -191,15 +190,11 @@ void Win32Window::Paint(HDC dc, const RECT& exposed) {
 void Win32Window::PaintClient(HDC dc, const RECT& exposed) {
     // Pictures first, each then excluded, so the background never flashes under them.
     const Win32SavedDC saved(dc);
-    const TPoint scroll = control_.ScrollOffset();
-    for (int i = 0; i < control_.ControlCount(); ++i) {
-        auto* image = dynamic_cast<TImage*>(control_.Controls(i));
-        if (image == nullptr || !image->Visible() || image->Bitmap() == nullptr)
-            continue;
-        const TRect bounds = image->BoundsRect().Offset(scroll.X, scroll.Y);
-        PaintBitmap(dc, *image->Bitmap(), POINT{bounds.Left, bounds.Top}, exposed);
-        ExcludeClipRect(dc, bounds.Left, bounds.Top, bounds.Left + image->Bitmap()->Width(),
-                        bounds.Top + image->Bitmap()->Height());
+    for (const TWinControl::ShownPicture& picture : control_.Pictures()) {
+        const TRect& bounds = picture.Bounds;
+        PaintBitmap(dc, *picture.Bitmap, POINT{bounds.Left, bounds.Top}, exposed);
+        ExcludeClipRect(dc, bounds.Left, bounds.Top, bounds.Left + picture.Bitmap->Width(),
+                        bounds.Top + picture.Bitmap->Height());
     }
     HBRUSH brush = CreateSolidBrush(ToColorRef(control_.Color()));
     FillRect(dc, &exposed, brush);

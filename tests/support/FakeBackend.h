@@ -73,6 +73,9 @@ public:
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
     String PathSeparators() override;
+    TPlatformMetrics Metrics() override { return metrics; }
+    // What Metrics() reports: the design's sizes unless a test sets others.
+    TPlatformMetrics metrics;
 };
 
 // Installs a FakeBackend and creates the global Application on it for the lifetime of this object;

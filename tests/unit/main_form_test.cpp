@@ -60,6 +60,33 @@ TEST_F(MainForm, ControlsSitWhereTheyWereDesigned) {
     EXPECT_EQ(box->VertPosition(), 0);
 }
 
+// Another platform's frame (a 19 px caption), a 3 px border and a 20 px scroll bar: the client area
+// and everything laid out in it stay the design's, the outer size is the client area plus that
+// frame, and the box's client area leaves out that border and bar, so neither covers the chart.
+class MainFormOnOtherMetrics : public MainFormFixture {
+protected:
+    void SetUp() override {
+        app.backend.metrics = {
+            .FrameWidth = 4, .CaptionHeight = 19, .ScrollBoxBorder = 3, .ScrollBarWidth = 20};
+        MainFormFixture::SetUp();
+    }
+};
+
+TEST_F(MainFormOnOtherMetrics, KeepsTheClientAreaAndLaysTheBoxOutInsideItsBorderAndBar) {
+    EXPECT_EQ(Form1->BoundsRect(), Bounds(306, 170, 870, 633));
+    EXPECT_EQ(Form1->ClientRect(), (TRect{0, 0, 862, 606}));
+    EXPECT_EQ(Form1->PageControl1->BoundsRect(), Bounds(0, 0, 862, 606));
+    const TScrollBox* box = Form1->ScrollBox1;
+    EXPECT_EQ(box->BoundsRect(), Bounds(1, 97, 852, 480));
+    EXPECT_EQ(box->ClientOffset(), (TPoint{3, 3}));
+    EXPECT_EQ(box->ClientRect(), (TRect{0, 0, 852 - 2 * 3 - 20, 480 - 2 * 3}));
+    EXPECT_EQ(Form1->Image1->BoundsRect(), Bounds(0, 0, 852 - 2 * 3 - 20, 15000));
+    EXPECT_EQ(box->VertMaxPosition(), 15000 - (480 - 2 * 3));
+
+    Form1->WindowClientResized(900, 700);
+    EXPECT_EQ(Form1->BoundsRect(), Bounds(306, 170, 908, 727));
+}
+
 TEST_F(MainForm, PropertiesComeFromTheDescription) {
     EXPECT_EQ(Form1->Name(), "Form1");
     EXPECT_EQ(Form1->Caption(), "Form1");

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include "DesignBounds.h"
 #include "QtControlWidget.h"
 #include "QtFormWindow.h"
 #include "main_window_fixture.h"
@@ -18,15 +19,7 @@ TEST_F(MainWindowTest, EveryWindowHasItsControlsDesignBounds) {
     EXPECT_EQ(Window()->frameGeometry().topLeft(), QPoint(306, 170));
     EXPECT_EQ(Window()->size(), QSize(862, 606));
 
-    const struct {
-        TWinControl* control;
-        TRect bounds;
-    } cases[] = {
-        {Form1->PageControl1, Bounds(0, 0, 862, 606)}, {Form1->TabSheet2, Bounds(4, 24, 854, 578)},
-        {Form1->Panel1, Bounds(0, 0, 854, 578)},       {Form1->Panel2, Bounds(1, 1, 852, 96)},
-        {Form1->DBGrid1, Bounds(1, 1, 850, 94)},       {Form1->ScrollBox1, Bounds(1, 97, 852, 480)},
-    };
-    for (const auto& c : cases) {
+    for (const DesignBounds& c : MainFormDesignBounds(*Form1)) {
         SCOPED_TRACE(c.control->Name());
         EXPECT_EQ(c.control->BoundsRect(), c.bounds);
         QtControlWidget* widget = WidgetOf(c.control);

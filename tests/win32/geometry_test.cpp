@@ -2,6 +2,7 @@
 
 #include "Win32Api.h"
 
+#include "DesignBounds.h"
 #include "IBackend.h"
 #include "backend_fixture.h"
 
@@ -28,6 +29,8 @@ TEST_F(Win32WindowTest, FormClientAreaIsTheDesignSizeInsideTheSystemsFrameAtTheS
     EXPECT_EQ(outer.top, 170);
     EXPECT_EQ(outer.right - outer.left, frame.right - frame.left);
     EXPECT_EQ(outer.bottom - outer.top, frame.bottom - frame.top);
+    // The form's own outer size is the system's, not the design's 870 x 640.
+    EXPECT_EQ(Form1->BoundsRect(), (TRect{outer.left, outer.top, outer.right, outer.bottom}));
     wchar_t title[32] = {};
     GetWindowTextW(form, title, 32);
     EXPECT_STREQ(title, L"Form1");
@@ -41,15 +44,7 @@ TEST_F(Win32WindowTest, ApplicationTitleIsTheExecutablesNameWithoutFolders) {
 }
 
 TEST_F(Win32WindowTest, EveryWindowedControlHasAChildWindowAtItsBoundsUnderItsParentsWindow) {
-    const struct {
-        TWinControl* control;
-        TRect bounds;
-    } cases[] = {
-        {Form1->PageControl1, Bounds(0, 0, 862, 606)}, {Form1->TabSheet2, Bounds(4, 24, 854, 578)},
-        {Form1->Panel1, Bounds(0, 0, 854, 578)},       {Form1->Panel2, Bounds(1, 1, 852, 96)},
-        {Form1->DBGrid1, Bounds(1, 1, 850, 94)},       {Form1->ScrollBox1, Bounds(1, 97, 852, 480)},
-    };
-    for (const auto& c : cases) {
+    for (const DesignBounds& c : MainFormDesignBounds(*Form1)) {
         SCOPED_TRACE(c.control->Name());
         HWND window = Window(c.control);
         ASSERT_NE(window, nullptr);
