@@ -89,31 +89,6 @@ bool TPageControl::SetProperty(const String& name, const TPropertyValue& value, 
     return TWinControl::SetProperty(name, value, reader);
 }
 
-TPageControl* TTabSheet::PageControl() const {
-    return dynamic_cast<TPageControl*>(Parent());
-}
-
-int TTabSheet::PageIndex() const {
-    if (PageControl() == nullptr)
-        return -1;
-    const std::vector<TTabSheet*> pages = PageControl()->Pages();
-    return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
-}
-
-void TTabSheet::CaptionChanged() {
-    TWinControl::CaptionChanged();
-    if (TPageControl* owner = PageControl())
-        owner->UpdateWindowState();
-}
-
-bool TTabSheet::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {
-    if (name == "ImageIndex") {
-        imageIndex_ = value.AsInteger();
-        return true;
-    }
-    return TWinControl::SetProperty(name, value, reader);
-}
-
 void TPageControl::SyncTabRow(ITabRow& row) {
     const bool wasSyncing = std::exchange(syncingTabRow_, true);
     struct Restore {

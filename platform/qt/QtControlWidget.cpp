@@ -54,9 +54,11 @@ void QtControlWidget::paintEvent(QPaintEvent* event) {
 void QtControlWidget::PaintClient(QWidget& surface, QPaintEvent& event) {
     QPainter painter(&surface);
     painter.fillRect(event.rect(), ToQColor(control_.Color()));
-    for (const TWinControl::ShownPicture& picture : control_.Pictures()) {
-        const QRect bounds = ToQRect(picture.Bounds);
-        for (const QRect& exposed : event.region())
-            bitmapPainter_.Paint(painter, *picture.Bitmap, bounds.topLeft(), exposed.intersected(bounds));
-    }
+    CallCore([&] {
+        for (const TWinControl::ShownPicture& picture : control_.Pictures()) {
+            const QRect bounds = ToQRect(picture.Bounds);
+            for (const QRect& exposed : event.region())
+                bitmapPainter_.Paint(painter, *picture.Bitmap, bounds.topLeft(), exposed.intersected(bounds));
+        }
+    });
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTableWidget>
 
+#include "CallCore.h"
 #include "QtConvert.h"
 #include "QtGridTable.h"
 #include "TDBGrid.h"
@@ -17,11 +18,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QHeaderView::paintEvent(event);
-        if (!grid_.Focused())
-            return;
-        QPainter painter(viewport());
-        for (const TRect& column : TDBGrid::IndicatorArrow({0, 0, width(), defaultSectionSize()}))
-            painter.fillRect(ToQRect(column), ToQColor(clWindowText));
+        CallCore([&] {
+            if (!grid_.Focused())
+                return;
+            QPainter painter(viewport());
+            for (const TRect& column : TDBGrid::IndicatorArrow({0, 0, width(), defaultSectionSize()}))
+                painter.fillRect(ToQRect(column), ToQColor(clWindowText));
+        });
     }
 
 private:

@@ -55,8 +55,10 @@ void QtPageControlWidget::UpdateLayout() {
 void QtPageControlWidget::paintEvent(QPaintEvent* event) {
     PaintClient(*this, *event);
     // A raised frame around the page area.
-    QPainter painter(this);
-    const TRect page = pageControl_.AlignRect();
-    const QRect frame(0, page.Top - 2, width(), std::max(0, height() - page.Top + 2));
-    DrawEdge(painter, frame, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
+    CallCore([&] {
+        QPainter painter(this);
+        const TRect page = pageControl_.AlignRect();
+        const QRect frame(0, page.Top - 2, width(), std::max(0, height() - page.Top + 2));
+        DrawEdge(painter, frame, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
+    });
 }

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "CallCore.h"
 #include "QtConvert.h"
 #include "QtEdge.h"
 #include "TPanel.h"
@@ -12,13 +13,15 @@ QtPanelWidget::QtPanelWidget(TPanel& panel, QWidget* parent)
 
 void QtPanelWidget::paintEvent(QPaintEvent* event) {
     PaintClient(*this, *event);
-    QPainter painter(this);
-    painter.setPen(ToQColor(panel_.Font()->Color()));
-    painter.drawText(rect(), Qt::AlignCenter, ToQString(panel_.Caption()));
-    if (panel_.BevelOuter() == bvNone)
-        return;
-    const bool raised = panel_.BevelOuter() == bvRaised;
-    const QColor light = ToQColor(clBtnHighlight);
-    const QColor dark = ToQColor(clBtnShadow);
-    DrawEdge(painter, rect(), raised ? light : dark, raised ? dark : light);
+    CallCore([&] {
+        QPainter painter(this);
+        painter.setPen(ToQColor(panel_.Font()->Color()));
+        painter.drawText(rect(), Qt::AlignCenter, ToQString(panel_.Caption()));
+        if (panel_.BevelOuter() == bvNone)
+            return;
+        const bool raised = panel_.BevelOuter() == bvRaised;
+        const QColor light = ToQColor(clBtnHighlight);
+        const QColor dark = ToQColor(clBtnShadow);
+        DrawEdge(painter, rect(), raised ? light : dark, raised ? dark : light);
+    });
 }

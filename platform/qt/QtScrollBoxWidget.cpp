@@ -67,12 +67,14 @@ void QtScrollBoxWidget::ScrollContents(int dx, int dy) {
 void QtScrollBoxWidget::paintEvent(QPaintEvent*) {
     // The sunken border, two edges deep, the inner one dark at the top and left only; the viewport
     // and the bar cover the rest.
-    QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(box_.Color()));
-    DrawEdge(painter, rect(), ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
-    DrawEdge(painter, rect().adjusted(1, 1, -1, -1), ToQColor(clBlack), QColor());
-    if (box_.Focused())
-        PaintFocusFrame(painter);
+    CallCore([&] {
+        QPainter painter(this);
+        painter.fillRect(rect(), ToQColor(box_.Color()));
+        DrawEdge(painter, rect(), ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
+        DrawEdge(painter, rect().adjusted(1, 1, -1, -1), ToQColor(clBlack), QColor());
+        if (box_.Focused())
+            PaintFocusFrame(painter);
+    });
 }
 
 void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter) {

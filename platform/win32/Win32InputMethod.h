@@ -21,7 +21,6 @@ class Win32InputMethod {
 public:
     void Activate(const std::wstring& name);
     void Restore();
-    bool Switched() const { return previous_ != nullptr; }
 
 private:
     HKL previous_ = nullptr;
