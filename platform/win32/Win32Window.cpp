@@ -180,7 +180,12 @@ void Win32Window::UpdateState() {
 }
 
 void Win32Window::ScrollContents(int dx, int dy) {
+    // The strip the move exposes is painted now, not when the message queue next runs dry: during a
+    // burst of scroll requests (a fast wheel) a WM_PAINT would wait behind all of them while each
+    // move carried the unpainted strip further along, and the window would show the same strip over
+    // and over until the burst was done.
     ScrollWindowEx(handle_, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_SCROLLCHILDREN);
+    UpdateWindow(handle_);
 }
 
 void Win32Window::Paint(HDC dc, const RECT& exposed) {

@@ -141,3 +141,24 @@ def initial_view_problems(img, origin):
         problems.append(f"labels '0', '50', '100' should widen with their digit count; "
                         f"text widths seen {widths}")
     return problems
+
+
+def scrolled_view_problems(img, origin, position, height=CHART_VISIBLE[1]):
+    """Every difference between a view scrolled to `position` and the drawing rules: the row
+    pattern (a tick every 10 px, a grey labelled row every 50 px) in phase with the position, and
+    ink in the label box of every labelled row whose label lies wholly in view."""
+    try:
+        phase = row_phase(img, origin, height)
+    except Failure as err:
+        return [str(err)]
+    problems = []
+    if phase != position % LABEL_STEP:
+        problems.append(f"rows in the phase of position {phase} (mod {LABEL_STEP}), not of {position}")
+    first = position + (-position) % LABEL_STEP
+    for chart_y in range(first, position + height, LABEL_STEP):
+        x0, y0, x1, y1 = label_box(chart_y)
+        if y0 < position or y1 >= position + height:
+            continue
+        if not ink(img, origin, x0, y0 - position, x1, y1 - position):
+            problems.append(f"label of row {chart_y}: no text pixel in its box")
+    return problems

@@ -50,7 +50,7 @@ std::vector<std::uint32_t> Win32WindowTest::ChartOnScreen() const {
     const std::vector<std::uint32_t> expected = ExpectedChart();
     for (int attempt = 0; attempt < 250; ++attempt) {
         Pump();
-        picture = ReadChartOnce();
+        picture = ChartOnScreenNow();
         if (picture == expected)
             break;
         Sleep(20);
@@ -77,7 +77,7 @@ bool Win32WindowTest::WaitFor(const std::function<bool()>& condition, bool expec
     return value;
 }
 
-std::vector<std::uint32_t> Win32WindowTest::ReadChartOnce() const {
+std::vector<std::uint32_t> Win32WindowTest::ChartOnScreenNow() const {
     HWND box = Window(Form1->ScrollBox1);
     RECT client;
     GetClientRect(box, &client);

@@ -33,6 +33,8 @@ protected:
     // The chart's view as the screen shows it (BitBlt from the scroll box's window DC), and as the
     // chart's bitmap holds it at the box's position; both as 0x00RRGGBB, row by row.
     std::vector<std::uint32_t> ChartOnScreen() const;
+    // The chart's view as the screen shows it now, with no message handled first.
+    std::vector<std::uint32_t> ChartOnScreenNow() const;
     static std::vector<std::uint32_t> ExpectedChart();
 
     // One pixel of a window as the screen shows it, of the whole window (frame included) or of its
@@ -46,8 +48,6 @@ protected:
     static void Wheel(HWND target, int delta, UINT message = WM_MOUSEWHEEL);
 
 private:
-    std::vector<std::uint32_t> ReadChartOnce() const;
-
     std::unique_ptr<Win32Backend> backend_;
 };
 

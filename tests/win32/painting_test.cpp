@@ -62,3 +62,29 @@ TEST_F(Win32WindowTest, WheelingToTheBottomAndBackUpPaintsEveryExposedStrip) {
     ASSERT_EQ(Form1->ScrollBox1->VertPosition(), kMax - 800);
     EXPECT_EQ(FirstDifference(ChartOnScreen(), ExpectedChart(), 831), "") << "100 notches up";
 }
+
+// Notches queued faster than they are handled (a fast wheel): each move paints the strip it exposes
+// at once, so the screen shows the chart at every step of the burst, not pixels carried along from a
+// strip that no paint has reached yet (a WM_PAINT waits until the queue runs dry).
+TEST_F(Win32WindowTest, EveryMoveOfABurstPaintsWhatItExposes) {
+    HWND box = Window(Form1->ScrollBox1);
+    RECT r;
+    GetWindowRect(box, &r);
+    const LPARAM where = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const struct {
+        int notches;
+        int delta;
+        int position;
+    } bursts[] = {{100, -120, 800}, {1900, -120, kMax}, {60, 120, kMax - 480}};
+    for (const auto& burst : bursts) {
+        for (int i = 0; i < burst.notches; ++i)
+            PostMessageW(box, WM_MOUSEWHEEL,
+                         MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(burst.delta))), where);
+        // Only the burst is handled: no WM_PAINT runs after it.
+        MSG message;
+        while (PeekMessageW(&message, box, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE))
+            DispatchMessageW(&message);
+        ASSERT_EQ(Form1->ScrollBox1->VertPosition(), burst.position);
+        EXPECT_EQ(FirstDifference(ChartOnScreenNow(), ExpectedChart(), 831), "") << "at " << burst.position;
+    }
+}
