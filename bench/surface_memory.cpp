@@ -9,23 +9,22 @@
 #include <string>
 
 #include "FirstFrame.h"
-#include "SystemPixelMemory.h"
 #include "QtBackend.h"
 #include "RulerGridReplay.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
 
 namespace {
-// Counts what bitmaps ask for, and passes every request on to the allocator in use.
-TBitmap::Allocator systemAllocator;
+// Counts what bitmaps ask for, and passes every request on to the allocator that was in use.
+TBitmap::Allocator programAllocator;
 std::size_t surfaceBytes = 0;
 
 void* CountingAllocate(std::size_t bytes) {
     surfaceBytes += bytes;
-    return systemAllocator.allocate(bytes);
+    return programAllocator.allocate(bytes);
 }
 void CountingRelease(void* pixels, std::size_t bytes) {
-    systemAllocator.release(pixels, bytes);
+    programAllocator.release(pixels, bytes);
 }
 }  // namespace
 
@@ -47,9 +46,8 @@ int main(int argc, char* argv[]) {
         TCanvas canvas(warmup, backend);
         DrawRulerGrid(&canvas, 64, 64);
     }
-    // The surface comes from the allocator the program's start-up installs, counted on its way.
-    systemAllocator = SystemPixelMemory::Allocator();
-    const TBitmap::Allocator previous = TBitmap::SetAllocator({&CountingAllocate, &CountingRelease});
+    // The surface comes from the program's own allocator, counted on its way.
+    programAllocator = TBitmap::SetAllocator({&CountingAllocate, &CountingRelease});
     const long before = PeakRssKib();
     {
         TBitmap bitmap(width, height);
@@ -57,7 +55,7 @@ int main(int argc, char* argv[]) {
         DrawRulerGrid(&canvas, width, height);
     }
     const long after = PeakRssKib();
-    TBitmap::SetAllocator(previous);
+    TBitmap::SetAllocator(programAllocator);
     std::printf("width %d height %d pixels %lld surface-bytes %zu peak-growth-bytes %lld\n", width, height,
                 static_cast<long long>(width) * height, surfaceBytes, (after - before) * 1024LL);
     SetBackend(nullptr);

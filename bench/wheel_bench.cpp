@@ -14,8 +14,8 @@
 //
 // The program's and the floor's steps alternate event by event, so that both see the same machine.
 //
-// The pixel memory is the program's own (SystemPixelMemory), so that the first visit of rows pays what
-// it pays in the program. `wheel_bench --only NAME [HEIGHT]` measures one figure alone, for a profiler:
+// The chart's bitmap is made and drawn as the program makes it, so that the first visit of rows pays
+// what it pays in the program. `wheel_bench --only NAME [HEIGHT]` measures one figure alone, for a profiler:
 // NAME is wheel, fresh or jump (HEIGHT defaults to the design size), each with its floor.
 
 #include <QtTest/qtestspontaneevent.h>
@@ -38,7 +38,6 @@
 #include "Main.h"
 #include "QtBackend.h"
 #include "QtScrollBoxWidget.h"
-#include "SystemPixelMemory.h"
 
 namespace {
 constexpr int kEvents = 1000;
@@ -249,7 +248,6 @@ int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    const SystemPixelMemory pixelMemory;
     if (argc >= 3 && std::string(argv[1]) == "--only") {
         if (!PrintOnly(argv[2], argc >= 4 ? std::atoi(argv[3]) : kDesignHeight)) {
             std::fprintf(stderr, "usage: wheel_bench [--only wheel|fresh|jump [HEIGHT]]\n");

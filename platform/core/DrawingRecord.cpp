@@ -6,149 +6,89 @@
 #include "ITextRasterizer.h"
 
 namespace {
-// An operation over more bands than this is kept in one list for all bands: a line down the whole
-// bitmap then costs one entry, not one per band.
+// An operation over more bands than this is listed once for all bands: a line down the whole bitmap
+// then neither costs an entry per band nor stretches the bands' ranges over everything drawn after it.
 constexpr int kLongBands = 4;
+// How far back a shape or a glyph is looked for before it is taken as new: a chart alternates between a
+// few of each.
+constexpr std::size_t kRecentShapes = 8;
+constexpr std::size_t kRecentGlyphs = 16;
 
-// An operation's first byte: its kind in the low two bits. A line's tag also holds its pen: whether
-// the pattern's gaps are painted, whether it is one pixel wide, and its style.
-enum Kind : std::uint8_t { kLine = 0, kFill = 1, kText = 2 };
-constexpr std::uint8_t kKindMask = 3;
-constexpr std::uint8_t kOpaqueGaps = 1 << 2;
-constexpr std::uint8_t kThin = 1 << 3;
-constexpr int kStyleShift = 4;
-
-// Numbers take seven bits a byte, low bits first; signed ones are folded so that small magnitudes of
-// either sign stay short.
-void PutUnsigned(std::uint8_t*& out, std::uint64_t value) {
-    while (value >= 0x80) {
-        *out++ = static_cast<std::uint8_t>(value | 0x80);
-        value >>= 7;
-    }
-    *out++ = static_cast<std::uint8_t>(value);
-}
-
-void PutSigned(std::uint8_t*& out, long long value) {
-    PutUnsigned(out, (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
-}
-
-std::uint64_t GetUnsigned(const std::uint8_t*& in) {
-    std::uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-        const std::uint8_t byte = *in++;
-        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if (byte < 0x80)
-            return value;
-    }
-}
-
-long long GetSigned(const std::uint8_t*& in) {
-    const std::uint64_t folded = GetUnsigned(in);
-    return static_cast<long long>((folded >> 1) ^ (~(folded & 1) + 1));
-}
-
-int GetInt(const std::uint8_t*& in) {
-    return static_cast<int>(GetSigned(in));
-}
-
-// Room for `more` elements, growing as push_back would, so that the pushes after it cannot fail.
-template <class Vector>
-void RoomFor(Vector& vector, std::size_t more) {
-    if (vector.capacity() - vector.size() < more)
-        vector.reserve(std::max(2 * vector.capacity(), vector.size() + more));
-}
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
 }  // namespace
 
-DrawingRecord::DrawingRecord(int width, int height, int bandShift)
-    : width_(width), height_(height), bandShift_(bandShift) {
-    const auto bands = static_cast<std::size_t>((height + (1 << bandShift) - 1) >> bandShift);
-    heads_.assign(bands, kNone);
-    tails_.assign(bands, kNone);
-}
-
-// Room at the end of the record for an operation of at most `bytes`, in the last block when it has
-// that much left, else in a new block: one of the usual size, or one of its own for a larger operation.
-std::uint8_t* DrawingRecord::Reserve(std::size_t bytes) {
-    const std::size_t blockBytes = blocks_.empty() ? 0 : kBlockBytes;
-    if (used_ + bytes <= blockBytes)
-        return blocks_.back().get() + used_;
-    const std::size_t size = std::max(bytes, kBlockBytes);
-    RoomFor(blocks_, 1);
-    blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size));
-    blockBytes_ += size;
-    used_ = 0;
-    return blocks_.back().get();
-}
-
-// The index entries an operation over rows [top, bottom) may add, made room for in advance, so that
-// recording it cannot fail half-way.
-void DrawingRecord::ReserveIndex(int top, int bottom) {
-    const int bands = ((bottom - 1) >> bandShift_) - (top >> bandShift_) + 1;
-    if (bands > kLongBands) {
-        RoomFor(longOps_, 1);
-    } else {
-        RoomFor(runs_, static_cast<std::size_t>(bands));
-    }
-}
-
-// Records the operation written at the last Reserve() up to `end`, over rows [top, bottom).
-void DrawingRecord::Commit(const std::uint8_t* end, int top, int bottom) {
-    const std::uint8_t* start = blocks_.back().get() + used_;
-    const auto position = static_cast<Position>(((blocks_.size() - 1) << kBlockShift) | used_);
-    used_ += static_cast<std::size_t>(end - start);
-    // An operation in a block of its own leaves no room after it.
-    if (used_ > kBlockBytes)
-        used_ = kBlockBytes;
-    preceding_ = latest_;
-    latest_ = position;
-    Index(position, top, bottom);
+DrawingRecord::DrawingRecord(int width, int height) : width_(width), height_(height) {
+    const auto bands = static_cast<std::size_t>((height + kBandRows - 1) >> kBandShift);
+    firstOp_.assign(bands, kNone);
+    lastOp_.assign(bands, kNone);
 }
 
 void DrawingRecord::Add(const LineOp& line, int top, int bottom) {
-    // A tag, two indices, a width and four coordinates of at most ten bytes each.
-    std::uint8_t* out = Reserve(8 + 10 * 5);
-    ReserveIndex(top, bottom);
-    const bool thin = line.penWidth == 1;
-    *out++ = static_cast<std::uint8_t>(kLine | (line.opaqueGaps ? kOpaqueGaps : 0) | (thin ? kThin : 0) |
-                                       line.style << kStyleShift);
-    *out++ = line.ink;
-    if (line.opaqueGaps)
-        *out++ = line.paper;
-    if (!thin)
-        PutUnsigned(out, static_cast<std::uint64_t>(line.penWidth - 1));
-    PutSigned(out, line.from.X);
-    PutSigned(out, line.from.Y);
-    PutSigned(out, static_cast<long long>(line.to.X) - line.from.X);
-    PutSigned(out, static_cast<long long>(line.to.Y) - line.from.Y);
-    Commit(out, top, bottom);
+    // Moved up to row 0 when its other end stays an int there, which leaves only lines from near one
+    // int limit to near the other in place.
+    LineOp shape = line;
+    int row = 0;
+    const long long rise = static_cast<long long>(line.to.Y) - line.from.Y;
+    if (rise >= std::numeric_limits<int>::min() && rise <= std::numeric_limits<int>::max()) {
+        row = line.from.Y;
+        shape.from.Y = 0;
+        shape.to.Y = static_cast<int>(rise);
+    }
+    Record({ShapeId(shape), row}, top, bottom);
 }
 
 void DrawingRecord::Add(const FillOp& fill) {
-    std::uint8_t* out = Reserve(2 + 10 * 4);
-    ReserveIndex(fill.rect.Top, fill.rect.Bottom);
-    *out++ = kFill;
-    *out++ = fill.index;
-    PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Left));
-    PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Top));
-    PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Width()));
-    PutUnsigned(out, static_cast<std::uint64_t>(fill.rect.Height()));
-    Commit(out, fill.rect.Top, fill.rect.Bottom);
+    FillOp shape = fill;
+    shape.rect = fill.rect.Offset(0, -fill.rect.Top);
+    Record({ShapeId(shape), fill.rect.Top}, fill.rect.Top, fill.rect.Bottom);
+}
+
+std::uint32_t DrawingRecord::ShapeId(const Shape& shape) {
+    for (std::size_t back = 1; back <= std::min(shapes_.size(), kRecentShapes); ++back)
+        if (shapes_[shapes_.size() - back] == shape)
+            return static_cast<std::uint32_t>(shapes_.size() - back);
+    shapes_.push_back(shape);
+    return static_cast<std::uint32_t>(shapes_.size() - 1);
+}
+
+// Appends an operation over rows [top, bottom) and lists it for its bands. Every step that can fail
+// comes before the operation is in place; a shape or a glyph it added is harmless.
+void DrawingRecord::Record(Operation op, int top, int bottom) {
+    const int firstBand = top >> kBandShift;
+    const int lastBand = (bottom - 1) >> kBandShift;
+    const bool isLong = lastBand - firstBand >= kLongBands;
+    if (isLong && longOps_.size() == longOps_.capacity())
+        longOps_.reserve(std::max<std::size_t>(16, 2 * longOps_.capacity()));
+    ops_.push_back(op);
+    const auto index = static_cast<std::uint32_t>(ops_.size() - 1);
+    if (isLong) {
+        longOps_.push_back(index);
+        return;
+    }
+    for (auto band = static_cast<std::size_t>(firstBand); band <= static_cast<std::size_t>(lastBand);
+         ++band) {
+        if (firstOp_[band] == kNone)
+            firstOp_[band] = index;
+        lastOp_[band] = index;
+    }
 }
 
 std::uint32_t DrawingRecord::GlyphId(const std::shared_ptr<const TGlyph>& glyph) {
-    // Texts mostly use a few glyphs over and over: those are found without hashing.
     const std::size_t recent = std::min(glyphs_.size(), kRecentGlyphs);
     for (std::size_t i = 0; i < recent; ++i)
         if (glyphs_[i] == glyph)
             return static_cast<std::uint32_t>(i);
     // The record holds every glyph it has seen, so no other glyph can come to have the same address.
     const auto [found, added] =
-        glyphIds_.try_emplace(glyph.get(), static_cast<std::uint32_t>(glyphs_.size()));
+        glyphNumbers_.try_emplace(glyph.get(), static_cast<std::uint32_t>(glyphs_.size()));
     if (added) {
         try {
             glyphs_.push_back(glyph);
         } catch (...) {
-            glyphIds_.erase(found);
+            glyphNumbers_.erase(found);
             throw;
         }
         glyphBytes_ += sizeof(TGlyph) + glyph->Mask.capacity() + 4 * sizeof(void*);
@@ -156,166 +96,98 @@ std::uint32_t DrawingRecord::GlyphId(const std::shared_ptr<const TGlyph>& glyph)
     return found->second;
 }
 
-TRect DrawingRecord::AddText(int y, std::uint8_t ink, std::span<const GlyphPlacement> glyphs) {
-    // The glyphs with a pixel inside the bitmap, and the rows they touch; the others draw nothing.
-    std::vector<VisibleGlyph>& shown = shownScratch_;
-    shown.clear();
-    long long top = height_, bottom = 0;
-    for (const GlyphPlacement& placement : glyphs) {
-        const TGlyph& glyph = placement.Glyph();
-        const long long left = placement.x + glyph.OriginX;
+TRect DrawingRecord::AddText(int x, int y, std::uint8_t ink, std::span<const GlyphHandle> glyphs) {
+    // The glyphs from the first to the last with a pixel inside the bitmap are kept; those before and
+    // after draw nothing, and so do any between that are outside.
+    std::size_t firstShown = glyphs.size(), lastShown = 0;
+    long long cell = x, firstLeft = 0, top = height_, bottom = 0;
+    for (std::size_t i = 0; i < glyphs.size(); cell += (**glyphs[i]).Advance, ++i) {
+        const TGlyph& glyph = **glyphs[i];
+        const long long left = cell + glyph.OriginX;
         const long long glyphTop = std::max<long long>(static_cast<long long>(y) + glyph.OriginY, 0);
         const long long glyphBottom =
             std::min<long long>(static_cast<long long>(y) + glyph.OriginY + glyph.Height, height_);
         if (left >= width_ || left + glyph.Width <= 0 || glyphTop >= glyphBottom || glyph.Width <= 0)
             continue;
-        shown.push_back({GlyphId(*placement.handle), left});
+        if (firstShown == glyphs.size()) {
+            firstShown = i;
+            firstLeft = left;
+        }
+        lastShown = i;
         top = std::min(top, glyphTop);
         bottom = std::max(bottom, glyphBottom);
     }
-    if (shown.empty())
+    if (firstShown == glyphs.size())
         return {};
-    const TRect rows{0, static_cast<int>(top), width_, static_cast<int>(bottom)};
-    // A tag, an index, a row and a count, then a glyph and a column for each.
-    std::uint8_t* out = Reserve(2 + 10 + 10 + shown.size() * (5 + 10));
-    ReserveIndex(rows.Top, rows.Bottom);
-    *out++ = kText;
-    *out++ = ink;
-    PutSigned(out, y);
-    PutUnsigned(out, shown.size());
-    for (const VisibleGlyph& glyph : shown) {
-        PutUnsigned(out, glyph.id);
-        PutSigned(out, glyph.left);
+    const std::size_t firstId = glyphIds_.size(), textCount = texts_.size();
+    try {
+        for (std::size_t i = firstShown; i <= lastShown; ++i)
+            glyphIds_.push_back(GlyphId(*glyphs[i]));
+        // Inside the bitmap, the first glyph's left edge lies in (-its width, width_): an int.
+        texts_.push_back({static_cast<int>(firstLeft), static_cast<std::uint32_t>(firstId),
+                          static_cast<std::uint32_t>(lastShown - firstShown + 1), ink});
+        Record({kText | static_cast<std::uint32_t>(textCount), y}, static_cast<int>(top),
+               static_cast<int>(bottom));
+    } catch (...) {
+        texts_.resize(textCount);
+        glyphIds_.resize(firstId);
+        throw;
     }
-    Commit(out, rows.Top, rows.Bottom);
-    return rows;
-}
-
-void DrawingRecord::Index(Position op, int top, int bottom) {
-    const int firstBand = top >> bandShift_;
-    const int lastBand = (bottom - 1) >> bandShift_;
-    if (lastBand - firstBand + 1 > kLongBands) {
-        longOps_.push_back({op, top, bottom});
-        return;
-    }
-    for (int band = firstBand; band <= lastBand; ++band) {
-        const auto b = static_cast<std::size_t>(band);
-        // The band's last run ends with the operation just before this one, in the same block: this
-        // one extends it. A run never leaves its block, so the next operation of a run is always
-        // right after the one before.
-        if (tails_[b] != kNone && runs_[tails_[b]].last == preceding_ &&
-            preceding_ >> kBlockShift == op >> kBlockShift) {
-            runs_[tails_[b]].last = op;
-            continue;
-        }
-        const auto run = static_cast<std::uint32_t>(runs_.size());
-        runs_.push_back({op, op, kNone});
-        if (tails_[b] == kNone) {
-            heads_[b] = run;
-        } else {
-            runs_[tails_[b]].next = run;
-        }
-        tails_[b] = run;
-    }
+    return {0, static_cast<int>(top), width_, static_cast<int>(bottom)};
 }
 
 void DrawingRecord::Replay(int band, const RowWindow& window) const {
-    const int bandTop = band << bandShift_;
-    const int bandBottom = std::min(height_, bandTop + (1 << bandShift_));
-    std::uint32_t run = heads_[static_cast<std::size_t>(band)];
-    Position own = run == kNone ? kNone : runs_[run].first;
-    std::size_t longOp = 0;
-    // The band's own operations and the long ones are each in drawing order: merge them.
-    while (true) {
-        while (longOp < longOps_.size() &&
-               (longOps_[longOp].bottom <= bandTop || longOps_[longOp].top >= bandBottom))
-            ++longOp;
-        const Position spanning = longOp < longOps_.size() ? longOps_[longOp].op : kNone;
-        if (own == kNone && spanning == kNone)
-            return;
-        if (own < spanning) {
-            const Position next = Draw(own, window);
-            if (own == runs_[run].last) {
-                run = runs_[run].next;
-                own = run == kNone ? kNone : runs_[run].first;
-            } else {
-                own = next;
-            }
-        } else {
-            Draw(spanning, window);
-            ++longOp;
+    // The band's range and the long operations are each in drawing order: merge them. An operation in
+    // the range that touches other bands only is clipped away at once.
+    const auto b = static_cast<std::size_t>(band);
+    auto spanning = longOps_.begin();
+    if (firstOp_[b] != kNone) {
+        for (std::uint32_t op = firstOp_[b]; op <= lastOp_[b]; ++op) {
+            for (; spanning != longOps_.end() && *spanning < op; ++spanning)
+                Draw(ops_[*spanning], window);
+            if (spanning != longOps_.end() && *spanning == op)
+                ++spanning;
+            Draw(ops_[op], window);
         }
     }
+    for (; spanning != longOps_.end(); ++spanning)
+        Draw(ops_[*spanning], window);
 }
 
-void DrawingRecord::DrawLast(const RowWindow& window) const {
-    Draw(latest_, window);
+void DrawingRecord::ReplayAll(const RowWindow& window) const {
+    for (const Operation& op : ops_)
+        Draw(op, window);
 }
 
-DrawingRecord::Position DrawingRecord::Draw(Position op, const RowWindow& window) const {
-    const std::size_t offset = op & (kBlockBytes - 1);
-    const std::uint8_t* const start = blocks_[op >> kBlockShift].get() + offset;
-    const std::uint8_t* in = start;
-    const std::uint8_t tag = *in++;
-    switch (tag & kKindMask) {
-        case kLine: {
-            LineOp line;
-            line.opaqueGaps = (tag & kOpaqueGaps) != 0;
-            line.style = static_cast<std::uint8_t>(tag >> kStyleShift);
-            line.ink = *in++;
-            if (line.opaqueGaps)
-                line.paper = *in++;
-            line.penWidth = (tag & kThin) != 0 ? 1 : static_cast<int>(GetUnsigned(in)) + 1;
-            line.from.X = GetInt(in);
-            line.from.Y = GetInt(in);
-            line.to.X = static_cast<int>(line.from.X + GetSigned(in));
-            line.to.Y = static_cast<int>(line.from.Y + GetSigned(in));
-            rasterizer::DrawLine(window, line);
-            break;
-        }
-        case kFill: {
-            FillOp fill;
-            fill.index = *in++;
-            fill.rect.Left = static_cast<int>(GetUnsigned(in));
-            fill.rect.Top = static_cast<int>(GetUnsigned(in));
-            fill.rect.Right = fill.rect.Left + static_cast<int>(GetUnsigned(in));
-            fill.rect.Bottom = fill.rect.Top + static_cast<int>(GetUnsigned(in));
-            rasterizer::Fill(window, fill);
-            break;
-        }
-        default: {
-            const std::uint8_t ink = *in++;
-            const int y = GetInt(in);
-            for (std::uint64_t count = GetUnsigned(in); count > 0; --count) {
-                const TGlyph& glyph = *glyphs_[GetUnsigned(in)];
-                const long long left = GetSigned(in);
-                rasterizer::DrawGlyph(window, glyph, left - glyph.OriginX, y, ink);
-            }
-            break;
-        }
+void DrawingRecord::Draw(Operation op, const RowWindow& window) const {
+    if ((op.what & kText) != 0) {
+        DrawText(texts_[op.what & ~kText], op.row, window);
+        return;
     }
-    return static_cast<Position>(op + static_cast<Position>(in - start));
+    std::visit(Overloaded{[&](LineOp line) {
+                              line.from.Y += op.row;
+                              line.to.Y += op.row;
+                              rasterizer::DrawLine(window, line);
+                          },
+                          [&](FillOp fill) {
+                              fill.rect = fill.rect.Offset(0, op.row);
+                              rasterizer::Fill(window, fill);
+                          }},
+               shapes_[op.what]);
+}
+
+void DrawingRecord::DrawText(const TextRun& text, int y, const RowWindow& window) const {
+    long long cell = text.left - static_cast<long long>(glyphs_[glyphIds_[text.first]]->OriginX);
+    for (std::uint32_t i = text.first; i < text.first + text.count; ++i) {
+        const TGlyph& glyph = *glyphs_[glyphIds_[i]];
+        rasterizer::DrawGlyph(window, glyph, cell, y, text.ink);
+        cell += glyph.Advance;
+    }
 }
 
 std::size_t DrawingRecord::Bytes() const {
-    return blockBytes_ + blocks_.capacity() * sizeof(blocks_[0]) +
-           (heads_.capacity() + tails_.capacity()) * sizeof(std::uint32_t) + runs_.capacity() * sizeof(Run) +
-           longOps_.capacity() * sizeof(LongOp) + glyphs_.capacity() * sizeof(glyphs_[0]) + glyphBytes_ +
-           shownScratch_.capacity() * sizeof(VisibleGlyph);
-}
-
-void DrawingRecord::Clear() {
-    blocks_ = decltype(blocks_)();
-    blockBytes_ = 0;
-    used_ = 0;
-    latest_ = kNone;
-    preceding_ = kNone;
-    glyphs_ = {};
-    glyphIds_ = {};
-    glyphBytes_ = 0;
-    shownScratch_ = {};
-    heads_.assign(heads_.size(), kNone);
-    tails_.assign(tails_.size(), kNone);
-    runs_ = {};
-    longOps_ = {};
+    return ops_.size() * sizeof(Operation) + shapes_.capacity() * sizeof(Shape) +
+           texts_.size() * sizeof(TextRun) + glyphIds_.size() * sizeof(std::uint32_t) +
+           (firstOp_.capacity() + lastOp_.capacity() + longOps_.capacity()) * sizeof(std::uint32_t) +
+           glyphs_.capacity() * sizeof(glyphs_[0]) + glyphBytes_;
 }

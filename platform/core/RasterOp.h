@@ -18,22 +18,18 @@ struct LineOp {
     std::uint8_t ink = 0;
     std::uint8_t paper = 0;
     bool opaqueGaps = false;  // the pattern's gaps take `paper`; otherwise they are left alone
+    friend bool operator==(const LineOp&, const LineOp&) = default;
 };
 
 // A rectangle, already inside the bitmap, filled with one palette index.
 struct FillOp {
     TRect rect;
     std::uint8_t index = 0;
+    friend bool operator==(const FillOp&, const FillOp&) = default;
 };
 
 struct TGlyph;
 
-// One character of a text: its glyph, and where its text cell's left edge lies.
-struct GlyphPlacement {
-    // The drawer's own handle on the glyph, alive for the drawing call: a record that keeps the glyph
-    // takes a share of it, a drawing done at once needs none.
-    const std::shared_ptr<const TGlyph>* handle = nullptr;
-    long long x = 0;
-
-    const TGlyph& Glyph() const { return **handle; }
-};
+// A glyph of a text: the drawer's own handle on it, alive for the drawing call. A record that keeps the
+// glyph takes a share of it; a drawing done at once needs none.
+using GlyphHandle = const std::shared_ptr<const TGlyph>*;

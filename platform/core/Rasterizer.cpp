@@ -1,6 +1,7 @@
 #include "Rasterizer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
 
@@ -55,18 +56,60 @@ private:
     int offset_ = 0;
 };
 
-// The range of steps i in [0, steps) for which start + step * i lies in [low, high).
-void ClipSteps(long long start, int step, long long low, long long high, long long& first, long long& last) {
-    if (step == 0) {
-        if (start < low || start >= high)
-            last = first;
-        return;
-    }
-    long long a = step > 0 ? low - start : start - (high - 1);
-    long long b = step > 0 ? high - start : start - low + 1;
-    first = std::max(first, a);
-    last = std::min(last, b);
+// How far a coordinate starting at `start` may move in direction `sign` and stay in [low, high): from
+// `least` to `most` pixels, none when least > most.
+struct Travel {
+    long long least = 0;
+    long long most = 0;
+};
+
+Travel TravelWithin(long long start, int sign, long long low, long long high) {
+    return sign > 0 ? Travel{low - start, high - 1 - start} : Travel{start - (high - 1), start - low};
 }
+
+// Bresenham's walk along a line in closed form, so that it can start at any step. At step n the major
+// coordinate (the one that changes more) has moved n pixels and the minor one
+//     MinorMoved(n) = ceil((n * minor - bias) / major),
+// bias being half of major, where the error term starts; after every step that term lies in
+// [0, major). The runs are below 2^32, so the products fit in 64 unsigned bits.
+class BresenhamWalk {
+public:
+    BresenhamWalk(std::uint64_t major, std::uint64_t minor)
+        : major_(major), minor_(minor), bias_(major / 2) {}
+
+    std::uint64_t MinorMoved(std::uint64_t step) const {
+        const std::uint64_t run = step * minor_;
+        return run <= bias_ ? 0 : (run - bias_ + major_ - 1) / major_;
+    }
+    // The error term at a step. Its terms wrap round modulo 2^64, but the value itself is in range.
+    std::uint64_t Error(std::uint64_t step) const {
+        return bias_ + MinorMoved(step) * major_ - step * minor_;
+    }
+
+    // Narrows the steps [first, last) to those at which the minor coordinate has moved as `travel` allows.
+    void Clip(const Travel& travel, long long& first, long long& last) const {
+        const long long least = std::max(travel.least, 0LL);
+        const long long most = std::min(travel.most, static_cast<long long>(minor_));
+        if (least > most) {
+            last = first;
+            return;
+        }
+        first = std::max(first, static_cast<long long>(FirstStepMoved(static_cast<std::uint64_t>(least))));
+        if (most < static_cast<long long>(minor_))
+            last =
+                std::min(last, static_cast<long long>(FirstStepMoved(static_cast<std::uint64_t>(most) + 1)));
+    }
+
+private:
+    // The first step at which the minor coordinate has moved `moved` pixels, at most minor.
+    std::uint64_t FirstStepMoved(std::uint64_t moved) const {
+        return moved == 0 ? 0 : ((moved - 1) * major_ + bias_) / minor_ + 1;
+    }
+
+    std::uint64_t major_;
+    std::uint64_t minor_;
+    std::uint64_t bias_;
+};
 
 void FillRows(const RowWindow& window, TRect rect, std::uint8_t index) {
     for (int row = rect.Top; row < rect.Bottom; ++row) {
@@ -79,42 +122,42 @@ void FillRows(const RowWindow& window, TRect rect, std::uint8_t index) {
 namespace rasterizer {
 
 void DrawLine(const RowWindow& window, const LineOp& line) {
-    const TPoint from = line.from;
-    const TPoint to = line.to;
-    const TRect clip{0, window.Top, window.Width, window.Bottom};
+    // In 64-bit so that any int end points are safe.
+    const long long x0 = line.from.X, y0 = line.from.Y;
+    const long long dx = std::llabs(line.to.X - x0);
+    const long long dy = std::llabs(line.to.Y - y0);
+    const int sx = line.to.X >= x0 ? 1 : -1;
+    const int sy = line.to.Y >= y0 ? 1 : -1;
+    const bool xMajor = dx > dy;
+    const long long steps = std::max(dx, dy);
+    const BresenhamWalk walk(static_cast<std::uint64_t>(steps), static_cast<std::uint64_t>(std::min(dx, dy)));
+
+    // Only the steps whose pen reaches the window are walked, so a line far longer than the window, or
+    // crossing many bands, costs the pixels it can touch. A dab centred at c covers
+    // [c - half, c - half + penWidth) on each axis.
     const int penWidth = line.penWidth;
     const int half = (penWidth - 1) / 2;
-
-    // Bresenham in 64-bit so that any int end points are safe.
-    const long long dx = std::llabs(static_cast<long long>(to.X) - from.X);
-    const long long dy = std::llabs(static_cast<long long>(to.Y) - from.Y);
-    const int sx = to.X >= from.X ? 1 : -1;
-    const int sy = to.Y >= from.Y ? 1 : -1;
-    const long long steps = std::max(dx, dy);
-
-    // Horizontal and vertical lines are clipped up front, so a line far longer than the window costs
-    // only the pixels it can touch.
-    long long first = 0, last = steps;
-    if (dx == 0 || dy == 0) {
-        ClipSteps(from.X, dy == 0 ? sx : 0, clip.Left - (penWidth - 1 - half), clip.Right + half, first,
-                  last);
-        ClipSteps(from.Y, dx == 0 ? sy : 0, clip.Top - (penWidth - 1 - half), clip.Bottom + half, first,
-                  last);
-    }
-
+    const int before = penWidth - 1 - half;
+    const Travel columns = TravelWithin(x0, sx, -before, static_cast<long long>(window.Width) + half);
+    const Travel rows = TravelWithin(y0, sy, static_cast<long long>(window.Top) - before,
+                                     static_cast<long long>(window.Bottom) + half);
+    const Travel& major = xMajor ? columns : rows;
+    long long first = std::max(major.least, 0LL);
+    long long last = std::min(major.most + 1, steps);
+    walk.Clip(xMajor ? rows : columns, first, last);
     if (first >= last)
         return;
-    long long x = from.X, y = from.Y;
-    long long error = (dx > dy ? dx : -dy) / 2;
-    if (first > 0) {
-        x += static_cast<long long>(dy == 0 ? sx : 0) * first;
-        y += static_cast<long long>(dx == 0 ? sy : 0) * first;
-    }
+
+    const auto moved = static_cast<long long>(walk.MinorMoved(static_cast<std::uint64_t>(first)));
+    long long x = x0 + sx * (xMajor ? first : moved);
+    long long y = y0 + sy * (xMajor ? moved : first);
+    const auto rest = static_cast<long long>(walk.Error(static_cast<std::uint64_t>(first)));
+    long long error = xMajor ? rest : -rest;
     PatternCursor pattern(PenPattern(static_cast<TPenStyle>(line.style)), first);
     const bool thin = penWidth == 1;
     if (thin && (dx == 0 || dy == 0)) {
         // Clipping above left only pixels inside the window: walk them along the row or the column.
-        const std::ptrdiff_t step = dy == 0 ? sx : static_cast<std::ptrdiff_t>(sy) * window.Width;
+        const std::ptrdiff_t step = dy == 0 ? sx : static_cast<std::ptrdiff_t>(sy) * window.Stride;
         std::uint8_t* pixel = window.Row(y) + x;
         for (long long i = first; i < last; ++i, pixel += step) {
             if (pattern.On()) {
@@ -126,10 +169,8 @@ void DrawLine(const RowWindow& window, const LineOp& line) {
         }
         return;
     }
+    const TRect clip{0, window.Top, window.Width, window.Bottom};
     for (long long i = first; i < last; ++i) {
-        // Rows only ever move one way: once the pen has passed the window, nothing more lands in it.
-        if (sy > 0 ? y - half >= clip.Bottom : y - half + penWidth <= clip.Top)
-            break;
         const bool on = pattern.On();
         if (on || line.opaqueGaps) {
             const std::uint8_t index = on ? line.ink : line.paper;

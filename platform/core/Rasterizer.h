@@ -10,19 +10,20 @@
 
 struct TGlyph;
 
-// Rows [Top, Bottom) of a Width x Height bitmap, row Top starting at Pixels and each row right after
-// the one before: the bitmap's own memory, or a buffer holding just those rows. Nothing outside those
-// rows is read or written.
+// Rows [Top, Bottom) of a Width x Height bitmap, row Top starting at Pixels and each row Stride bytes
+// after the one before: the bitmap's own memory, or a buffer holding just those rows. Nothing outside
+// those rows, nor past Width in a row, is read or written.
 struct RowWindow {
     std::uint8_t* Pixels = nullptr;
     int Width = 0;
+    int Stride = 0;
     int Height = 0;
     int Top = 0;
     int Bottom = 0;
 
     // Row y, one of [Top, Bottom).
     std::uint8_t* Row(long long y) const {
-        return Pixels + static_cast<std::ptrdiff_t>(y - Top) * static_cast<std::ptrdiff_t>(Width);
+        return Pixels + static_cast<std::ptrdiff_t>(y - Top) * static_cast<std::ptrdiff_t>(Stride);
     }
 };
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "BandedSurface.h"
 #include "TBitmap.h"
 
 TCanvas::TCanvas(TBitmap& bitmap, ITextRasterizer& text) : bitmap_(bitmap), text_(text) {
@@ -44,7 +43,7 @@ void TCanvas::DrawLine(TPoint from, TPoint to) {
                         clamp(hi(from.Y, to.Y) + line.penWidth - half, bitmap_.Height())};
     if (touched.IsEmpty())
         return;
-    bitmap_.Surface().Draw(line, touched.Top, touched.Bottom);
+    bitmap_.Draw(line, touched.Top, touched.Bottom);
     bitmap_.Changed(touched);
 }
 
@@ -52,7 +51,7 @@ void TCanvas::FillRect(const TRect& rect) {
     const TRect clipped = rect.Intersect({0, 0, bitmap_.Width(), bitmap_.Height()});
     if (clipped.IsEmpty())
         return;
-    bitmap_.Surface().Draw(FillOp{clipped, bitmap_.ColorIndex(brush_.Color())});
+    bitmap_.Draw(FillOp{clipped, bitmap_.ColorIndex(brush_.Color())});
     bitmap_.Changed(clipped);
 }
 
@@ -112,16 +111,12 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         return;
     }
     if (brush_.Style() == bsSolid)
-        bitmap_.Surface().Draw(FillOp{box.Intersect(surface), bitmap_.ColorIndex(brush_.Color())});
+        bitmap_.Draw(FillOp{box.Intersect(surface), bitmap_.ColorIndex(brush_.Color())});
     const std::uint8_t ink = bitmap_.ColorIndex(font_.Color());
-    placements_.clear();
-    long long penX = x;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::shared_ptr<const TGlyph>& glyph = Glyph(NextUtf8(text, i));
-        placements_.push_back({&glyph, penX});
-        penX += glyph->Advance;
-    }
-    bitmap_.Surface().DrawText(y, ink, placements_);
+    glyphRun_.clear();
+    for (std::size_t i = 0; i < text.size();)
+        glyphRun_.push_back(&Glyph(NextUtf8(text, i)));
+    bitmap_.DrawText(x, y, ink, glyphRun_);
     penPos_ = {box.Right, y};
     const TRect changed = box.Intersect(surface);
     if (!changed.IsEmpty())

@@ -62,5 +62,5 @@ private:
     std::unordered_map<char32_t, std::shared_ptr<const TGlyph>> glyphs_;
     // The same glyphs for ASCII, found without hashing: labels are mostly digits.
     std::array<const std::shared_ptr<const TGlyph>*, 128> asciiGlyphs_{};
-    std::vector<GlyphPlacement> placements_;  // scratch for TextOut
+    std::vector<GlyphHandle> glyphRun_;  // scratch for TextOut
 };

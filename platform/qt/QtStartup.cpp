@@ -11,7 +11,6 @@
 #include "QtBackend.h"
 #include "QtDisplayCheck.h"
 #include "RunProgram.h"
-#include "SystemPixelMemory.h"
 #include "WinApi.h"
 
 namespace {
@@ -40,7 +39,6 @@ int RunWithQt(int argc, char* argv[], const std::function<void()>& beforeWinMain
         commandLine += argv[i];
     }
 
-    const SystemPixelMemory pixelMemory;
     QtBackend backend;
     return RunProgram(backend, beforeWinMain,
                       [&] { return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWDEFAULT); });

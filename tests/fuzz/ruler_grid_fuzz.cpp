@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <variant>
+#include <vector>
 
-#include "BandedSurface.h"
 #include "Exception.h"
 #include "FakeTextRasterizer.h"
 #include "RulerGridReplay.h"
@@ -78,19 +78,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Its replay, as the main window does it. Bitmaps are capped low here to keep runs quick.
     static const std::size_t previousCap = TBitmap::SetMaxBytes(std::size_t{64} << 20);
     (void)previousCap;
-    // Little room for drawn bands, so that reading rows back gives bands back and draws them again.
-    static const std::size_t previousBudget = BandedSurface::SetBudget(std::size_t{256} << 10);
-    (void)previousBudget;
     FakeTextRasterizer text;
     try {
         TBitmap bitmap(width, height);
         TCanvas canvas(bitmap, text);
         DrawRulerGrid(&canvas, width, height);
-        // Up to 64 rows spread over the bitmap, read from the bottom up: each draws its band from the
-        // record.
+        // Up to 64 rows spread over the bitmap, peeked from the bottom up as painting does, each band
+        // drawn from the record; then read, which draws the whole record into the bitmap. A peeked row
+        // must read the same.
         const TBitmap& drawn = bitmap;
-        for (int y = height - 1; y >= 0; y -= std::max(1, height / 64))
-            (void)drawn.ScanLine(y);
+        const int step = std::max(1, height / 64);
+        std::vector<std::uint8_t> peeked;
+        for (int y = height - 1; y >= 0; y -= step) {
+            const std::uint8_t* row = drawn.PeekLine(y);
+            peeked.insert(peeked.end(), row, row + width);
+        }
+        const auto* next = peeked.data();
+        for (int y = height - 1; y >= 0; y -= step, next += width)
+            if (std::memcmp(drawn.ScanLine(y), next, static_cast<std::size_t>(width)) != 0)
+                std::abort();
     } catch (const EOutOfResources&) {
     }
     return 0;

@@ -16,6 +16,9 @@
 #include "QtGridWidget.h"
 #include "QtPageControlWidget.h"
 #include "QtScrollBoxWidget.h"
+#include "RulerGridReplay.h"
+#include "TBitmap.h"
+#include "TCanvas.h"
 
 MainWindowTest::MainWindowTest() = default;
 MainWindowTest::~MainWindowTest() = default;
@@ -110,8 +113,14 @@ void MainWindowTest::WheelPause() {
     wheelClock += TWheelNotches::PauseMs + 1;
 }
 
-QImage MainWindowTest::ExpectedChart() {
-    const TBitmap& bitmap = *Form1->Image1->Bitmap();
+QImage MainWindowTest::ExpectedChart() const {
+    const TBitmap& shown = *Form1->Image1->Bitmap();
+    if (referenceChart_ == nullptr) {
+        referenceChart_ = std::make_unique<TBitmap>(shown.Width(), shown.Height());
+        TCanvas canvas(*referenceChart_, *backend_);
+        DrawRulerGrid(&canvas, shown.Width(), shown.Height());
+    }
+    const TBitmap& bitmap = *referenceChart_;
     const TRect client = Form1->ScrollBox1->ClientRect();
     const int top = Form1->ScrollBox1->VertPosition();
     QImage image(client.Width(), client.Height(), QImage::Format_RGB32);

@@ -20,6 +20,7 @@ class QWidget;
 class QtBackend;
 class QtControlWidget;
 class QtFormWindow;
+class TBitmap;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -58,8 +59,10 @@ protected:
     // Lets the wheel rest long enough that the next wheel event starts afresh, without a part-notch.
     static void WheelPause();
 
-    // What the chart's bitmap holds for the viewport at the current scroll position, as RGB.
-    static QImage ExpectedChart();
+    // What the viewport should show at the current scroll position, as RGB: the chart drawn by the
+    // program's drawing code into a bitmap of the test's own and read from there, so that the bitmap
+    // shown is left as painting leaves it.
+    QImage ExpectedChart() const;
     // The viewport as its paint code renders it.
     QImage GrabChart() const;
     // The viewport as the window's backing store holds it, once pending repaints have been painted.
@@ -69,6 +72,7 @@ protected:
 
 private:
     std::unique_ptr<QtBackend> backend_;
+    mutable std::unique_ptr<TBitmap> referenceChart_;  // made on the first ExpectedChart()
 };
 
 // "" when the images are equal, else where they first differ.

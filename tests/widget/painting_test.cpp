@@ -85,3 +85,19 @@ TEST_F(MainWindowTest, ViewportShowsExactlyTheBitmapAtEveryScrollPosition) {
         EXPECT_EQ(FirstDifference(ChartOnScreen(), ExpectedChart()), "") << "in the window's backing store";
     }
 }
+
+// Painting takes the chart's rows from its record, band by band, into one reused buffer: paged through
+// from the top to the bottom, the whole chart shows right and its bitmap's own memory is never drawn on.
+TEST_F(MainWindowTest, PaintingTheWholeChartLeavesItsBitmapUndrawn) {
+    const TBitmap& chart = *Form1->Image1->Bitmap();
+    const int bottom = chart.Height() - Form1->ScrollBox1->ClientRect().Height();
+    for (int page = 0; page < 100 && !HasFailure(); ++page) {
+        SCOPED_TRACE("at " + std::to_string(Form1->ScrollBox1->VertPosition()));
+        EXPECT_EQ(FirstDifference(GrabChart(), ExpectedChart()), "");
+        if (Form1->ScrollBox1->VertPosition() == bottom)
+            break;
+        ScrollChart(SB_PAGEDOWN);
+    }
+    ASSERT_EQ(Form1->ScrollBox1->VertPosition(), bottom);
+    EXPECT_EQ(chart.MaterialisedBytes(), 0u);
+}
