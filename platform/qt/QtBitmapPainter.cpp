@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "TBitmap.h"
 
@@ -11,7 +13,9 @@ namespace {
 // Rows converted at a time: the scratch image stays small whatever the size of the exposed area.
 constexpr int kStripRows = 32;
 
-using Palette = std::array<QRgb, 256>;
+// The bitmap's palette as QRgb values: the words TBitmap::PaletteArgb gives with alpha 255.
+using Palette = std::array<std::uint32_t, 256>;
+static_assert(std::is_same_v<QRgb, std::uint32_t>);
 
 // One row of palette indices to colours. Charts are mostly long runs of one index, so eight pixels are
 // compared at once and a uniform run of eight is written as one colour.
@@ -40,17 +44,16 @@ void QtBitmapPainter::Paint(QPainter& painter, const TBitmap& bitmap, QPoint ori
     if (scratch_.width() < target.width())
         scratch_ = QImage(target.width(), kStripRows, QImage::Format_RGB32);
 
-    Palette lut{};
-    for (int i = 0; i < bitmap.PaletteSize(); ++i) {
-        const TColor c = bitmap.PaletteColor(i);
-        lut[static_cast<std::size_t>(i)] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
+    const Palette palette = bitmap.PaletteArgb(0xFF);
     const int left = target.left() - origin.x();
+    const auto stride = static_cast<std::size_t>(bitmap.Stride());
     for (int stripTop = target.top(); stripTop <= target.bottom(); stripTop += kStripRows) {
         const int rows = std::min(kStripRows, target.bottom() + 1 - stripTop);
-        for (int row = 0; row < rows; ++row) {
-            ConvertRow(bitmap.PeekLine(stripTop + row - origin.y()) + left,
-                       reinterpret_cast<QRgb*>(scratch_.scanLine(row)), target.width(), lut);
+        for (int row = 0; row < rows;) {
+            const TBitmap::LineRun run = bitmap.PeekLines(stripTop + row - origin.y(), rows - row);
+            for (int i = 0; i < run.rows; ++i, ++row)
+                ConvertRow(run.pixels + static_cast<std::size_t>(i) * stride + left,
+                           reinterpret_cast<QRgb*>(scratch_.scanLine(row)), target.width(), palette);
         }
         painter.drawImage(QPoint(target.left(), stripTop), scratch_, QRect(0, 0, target.width(), rows));
     }

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "RulerGridReplay.h"
+#include "TBitmap.h"
+#include "TCanvas.h"
 #include "Win32Backend.h"
 #include "Win32Window.h"
 
@@ -107,8 +110,14 @@ std::vector<std::uint32_t> Win32WindowTest::ChartOnScreenNow() const {
     return picture;
 }
 
-std::vector<std::uint32_t> Win32WindowTest::ExpectedChart() {
-    const TBitmap& bitmap = *Form1->Image1->Bitmap();
+std::vector<std::uint32_t> Win32WindowTest::ExpectedChart() const {
+    const TBitmap& shown = *Form1->Image1->Bitmap();
+    if (referenceChart_ == nullptr) {
+        referenceChart_ = std::make_unique<TBitmap>(shown.Width(), shown.Height());
+        TCanvas canvas(*referenceChart_, *backend_);
+        DrawRulerGrid(&canvas, shown.Width(), shown.Height());
+    }
+    const TBitmap& bitmap = *referenceChart_;
     const TRect client = Form1->ScrollBox1->ClientRect();
     const int top = Form1->ScrollBox1->VertPosition();
     std::vector<std::uint32_t> picture;

@@ -15,6 +15,7 @@
 
 #include "Main.h"
 
+class TBitmap;
 class Win32Backend;
 
 class Win32WindowTest : public ::testing::Test {
@@ -30,12 +31,13 @@ protected:
     // Delivers every pending message, painting included.
     void Pump() const;
 
-    // The chart's view as the screen shows it (BitBlt from the scroll box's window DC), and as the
-    // chart's bitmap holds it at the box's position; both as 0x00RRGGBB, row by row.
+    // The chart's view as the screen shows it (BitBlt from the scroll box's window DC), and as it should
+    // show at the box's position: the chart drawn by the program's drawing code into a bitmap of the
+    // test's own, so that the bitmap shown is left as painting leaves it; both as 0x00RRGGBB, row by row.
     std::vector<std::uint32_t> ChartOnScreen() const;
     // The chart's view as the screen shows it now, with no message handled first.
     std::vector<std::uint32_t> ChartOnScreenNow() const;
-    static std::vector<std::uint32_t> ExpectedChart();
+    std::vector<std::uint32_t> ExpectedChart() const;
 
     // One pixel of a window as the screen shows it, of the whole window (frame included) or of its
     // client area, as 0x00BBGGRR.
@@ -49,6 +51,7 @@ protected:
 
 private:
     std::unique_ptr<Win32Backend> backend_;
+    mutable std::unique_ptr<TBitmap> referenceChart_;  // made on the first ExpectedChart()
 };
 
 // "" when the pictures are equal, else where they first differ.

@@ -6,6 +6,9 @@
 
 #include "backend_fixture.h"
 
+#include "TBitmap.h"
+#include "Win32BitmapPainter.h"
+
 namespace {
 struct ScrollCase {
     const char* name;
@@ -87,4 +90,53 @@ TEST_F(Win32WindowTest, EveryMoveOfABurstPaintsWhatItExposes) {
         ASSERT_EQ(Form1->ScrollBox1->VertPosition(), burst.position);
         EXPECT_EQ(FirstDifference(ChartOnScreenNow(), ExpectedChart(), 831), "") << "at " << burst.position;
     }
+}
+
+namespace {
+// GDI's StretchDIBits with its calls counted, put in place of the painter's for a test's lifetime.
+class CountedStretchDib {
+public:
+    CountedStretchDib() : previous_(SetStretchDib(&Stretch)) { calls = rows = 0; }
+    ~CountedStretchDib() { SetStretchDib(previous_); }
+    CountedStretchDib(const CountedStretchDib&) = delete;
+    CountedStretchDib& operator=(const CountedStretchDib&) = delete;
+
+    static inline int calls = 0;
+    static inline int rows = 0;  // the rows the calls painted, all told
+
+private:
+    static int Stretch(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                       int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+        ++calls;
+        rows += height;
+        return StretchDIBits(dc, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight, bits, info,
+                             usage, rop);
+    }
+
+    StretchDibFunction previous_;
+};
+}  // namespace
+
+// A whole repaint of the chart paints each run of rows that lie together in one call, at every page
+// of the chart from the top to the bottom: while the chart's bitmap is only recorded, a run is one band
+// of 64 rows replayed for painting, so the bitmap itself is never drawn on.
+TEST_F(Win32WindowTest, RepaintingTheChartTakesOneCallPerBandAndLeavesItsBitmapUndrawn) {
+    const CountedStretchDib counted;
+    HWND box = Window(Form1->ScrollBox1);
+    const int shown = Form1->ScrollBox1->ClientRect().Height();
+    for (int page = 0; page < 40; ++page) {
+        const int top = Form1->ScrollBox1->VertPosition();
+        SCOPED_TRACE("at " + std::to_string(top));
+        Pump();
+        CountedStretchDib::calls = CountedStretchDib::rows = 0;
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(CountedStretchDib::calls, (top + shown - 1) / 64 - top / 64 + 1);
+        EXPECT_EQ(CountedStretchDib::rows, shown);
+        EXPECT_EQ(FirstDifference(ChartOnScreen(), ExpectedChart(), 831), "");
+        if (top == kMax || HasFailure())
+            break;
+        SendMessageW(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+    }
+    EXPECT_EQ(Form1->ScrollBox1->VertPosition(), kMax);
+    EXPECT_EQ(Form1->Image1->Bitmap()->MaterialisedBytes(), 0u);
 }
