@@ -13,11 +13,6 @@ constexpr int kLongBands = 4;
 // few of each.
 constexpr std::size_t kRecentShapes = 8;
 constexpr std::size_t kRecentGlyphs = 16;
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
 }  // namespace
 
 DrawingRecord::DrawingRecord(int width, int height) : width_(width), height_(height) {
@@ -164,16 +159,17 @@ void DrawingRecord::Draw(Operation op, const RowWindow& window) const {
         DrawText(texts_[op.what & ~kText], op.row, window);
         return;
     }
-    std::visit(Overloaded{[&](LineOp line) {
-                              line.from.Y += op.row;
-                              line.to.Y += op.row;
-                              rasterizer::DrawLine(window, line);
-                          },
-                          [&](FillOp fill) {
-                              fill.rect = fill.rect.Offset(0, op.row);
-                              rasterizer::Fill(window, fill);
-                          }},
-               shapes_[op.what]);
+    const Shape& shape = shapes_[op.what];
+    if (const auto* shapeLine = std::get_if<LineOp>(&shape)) {
+        LineOp line = *shapeLine;
+        line.from.Y += op.row;
+        line.to.Y += op.row;
+        rasterizer::DrawLine(window, line);
+    } else {
+        FillOp fill = std::get<FillOp>(shape);
+        fill.rect = fill.rect.Offset(0, op.row);
+        rasterizer::Fill(window, fill);
+    }
 }
 
 void DrawingRecord::DrawText(const TextRun& text, int y, const RowWindow& window) const {

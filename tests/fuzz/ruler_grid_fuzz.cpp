@@ -93,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint8_t* row = drawn.PeekLine(y);
             peeked.insert(peeked.end(), row, row + width);
         }
-        const auto* next = peeked.data();
-        for (int y = height - 1; y >= 0; y -= step, next += width)
-            if (std::memcmp(drawn.ScanLine(y), next, static_cast<std::size_t>(width)) != 0)
+        auto next = peeked.begin();
+        for (int y = height - 1; y >= 0; y -= step, next += width) {
+            const std::uint8_t* row = drawn.ScanLine(y);
+            if (!std::equal(row, row + width, next))
                 std::abort();
+        }
     } catch (const EOutOfResources&) {
     }
     return 0;
