@@ -9,10 +9,11 @@ namespace {
 // An operation over more bands than this is listed once for all bands: a line down the whole bitmap
 // then neither costs an entry per band nor stretches the bands' ranges over everything drawn after it.
 constexpr int kLongBands = 4;
-// How far back a shape or a glyph is looked for before it is taken as new: a chart alternates between a
-// few of each.
+// A shape among the last few recorded is named again rather than kept twice: a chart alternates between
+// a handful.
 constexpr std::size_t kRecentShapes = 8;
-constexpr std::size_t kRecentGlyphs = 16;
+// The first glyphs a record sees are found without hashing: texts mostly use a few glyphs over and over.
+constexpr std::size_t kFirstGlyphs = 16;
 }  // namespace
 
 DrawingRecord::DrawingRecord(int width, int height) : width_(width), height_(height) {
@@ -72,7 +73,7 @@ void DrawingRecord::Record(Operation op, int top, int bottom) {
 }
 
 std::uint32_t DrawingRecord::GlyphId(const std::shared_ptr<const TGlyph>& glyph) {
-    const std::size_t recent = std::min(glyphs_.size(), kRecentGlyphs);
+    const std::size_t recent = std::min(glyphs_.size(), kFirstGlyphs);
     for (std::size_t i = 0; i < recent; ++i)
         if (glyphs_[i] == glyph)
             return static_cast<std::uint32_t>(i);
