@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import harness  # noqa: E402  (the e2e tests' Xvfb helper)
+import processes  # noqa: E402  (the e2e tests' Xvfb helper)
 
 SIZES = [(831, 15000), (1662, 30000), (831, 150000)]
 TALL = 150000  # the benchmark-only form: the chart ten times taller than designed
@@ -72,7 +72,7 @@ def startup(build, runs):
     programs = start_up_programs(build)
     times = {name: [] for name in programs}
     rss = {name: [] for name in programs}
-    with tempfile.TemporaryDirectory() as artifacts, harness.Xvfb(artifacts) as xvfb:
+    with tempfile.TemporaryDirectory() as artifacts, processes.Xvfb(artifacts) as xvfb:
         env = xvfb.env()
         first_frame(programs["floor"], env)  # warm the font and plugin caches for all
         for _ in range(runs):
@@ -87,7 +87,7 @@ def startup(build, runs):
 def scrolled_rss(build, runs=3):
     """Median resident memory (KiB) of each program after paging its chart top to bottom and back."""
     resident = {}
-    with tempfile.TemporaryDirectory() as artifacts, harness.Xvfb(artifacts) as xvfb:
+    with tempfile.TemporaryDirectory() as artifacts, processes.Xvfb(artifacts) as xvfb:
         env = xvfb.env()
         for name, cmd in start_up_programs(build).items():
             samples = []
