@@ -21,8 +21,9 @@ DEB_RUN := cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libgl-dev l
 DEB_TEST := libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev valgrind weston
 # Making, validating and running the Debian package: dpkg-shlibdeps (with file) and the validators.
 DEB_PACKAGE := dpkg-dev file desktop-file-utils appstream lintian
-# The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts.
-DEB_WINDOWS := g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+# The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts,
+# icotool for the program's icon (wrestool reads resources back in the tests).
+DEB_WINDOWS := g++-mingw-w64-x86-64-posix wine wine64 fonts-wine icoutils
 # The benchmarks.
 DEB_BENCH := libbenchmark-dev
 
