@@ -7,6 +7,7 @@
 #   make test    build, then run every build tree's tests
 #   make bench   build the benchmarks (optimised) and print their table
 #   make windows cross-compile the Windows build: build-windows/ruledchart.exe
+#   make windows-package  the Windows installer: build-windows/ruledchart-<version>-x64.msi
 
 SHELL := /bin/bash
 
@@ -21,8 +22,9 @@ DEB_RUN := cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libgl-dev l
 DEB_TEST := libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev valgrind weston
 # Making, validating and running the Debian package: dpkg-shlibdeps (with file) and the validators.
 DEB_PACKAGE := dpkg-dev file desktop-file-utils appstream lintian
-# The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts.
-DEB_WINDOWS := g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+# The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts,
+# icotool for the program's icon (wrestool reads resources back in the tests) and wixl for the installer.
+DEB_WINDOWS := g++-mingw-w64-x86-64-posix wine wine64 fonts-wine icoutils wixl
 # The benchmarks.
 DEB_BENCH := libbenchmark-dev
 
@@ -90,12 +92,14 @@ $(eval $(call build_tree,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) -
 # in a prefix of the tree's own and inside one Wine session that is warm before CTest starts (see
 # tests/wine/wine-session).
 WINDOWS_BUILD := build-windows
-$(eval $(call build_tree,$(WINDOWS_BUILD),--toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_WERROR=ON $(UNOPTIMISED_TESTS),tests/wine/wine-session run $(WINDOWS_BUILD)/wine-prefix))
+WINDOWS_BUILD_ARGS := --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DRULEDCHART_WERROR=ON $(UNOPTIMISED_TESTS)
+$(eval $(call build_tree,$(WINDOWS_BUILD),$(WINDOWS_BUILD_ARGS) -DRULEDCHART_TESTS=ON,tests/wine/wine-session run $(WINDOWS_BUILD)/wine-prefix))
 
 # Steps run one after another, in the order given; cmake, ninja and ctest
 # do the parallel work.
 .NOTPARALLEL:
-.PHONY: deps deps.run deps.test deps.windows deps.package deps.bench build run test bench package windows
+.PHONY: deps deps.run deps.test deps.windows deps.package deps.bench build run test bench package windows \
+	windows-package
 
 deps:
 	$(call install_missing,$(DEB_RUN) $(DEB_TEST) $(DEB_PACKAGE) $(DEB_WINDOWS) $(DEB_BENCH))
@@ -127,12 +131,14 @@ run: deps.run
 
 test: deps.test wine-prefix.background build $(addprefix ctest.,$(BUILD_TREES))
 
-# The Windows tests' Wine prefix takes some 13 s to make, mostly waiting on Wine: it is made while the
-# trees compile, and wine-session waits for it (tests/wine/wine-prefix holds a lock while it works).
+# The Windows tests' Wine prefixes take some 13 s each to make, mostly waiting on Wine: they are made,
+# one after the other, while the trees compile, and wine-session waits for them (tests/wine/wine-prefix
+# holds a lock while it works).  The installer's test has a prefix of its own (tests/win32/CMakeLists.txt).
 .PHONY: wine-prefix.background
 wine-prefix.background:
 	@mkdir -p $(WINDOWS_BUILD)
-	@setsid tests/wine/wine-prefix $(WINDOWS_BUILD)/wine-prefix </dev/null >$(WINDOWS_BUILD)/wine-prefix.log 2>&1 &
+	@setsid sh -c 'tests/wine/wine-prefix $(WINDOWS_BUILD)/wine-prefix; \
+	  tests/wine/wine-prefix $(WINDOWS_BUILD)/wine-prefix-install' </dev/null >$(WINDOWS_BUILD)/wine-prefix.log 2>&1 &
 
 # The Debian package, made by CPack from the main build tree, which builds only what it installs.
 package: deps.package
@@ -142,6 +148,13 @@ package: deps.package
 	@echo "Install it with: sudo apt install ./$$(ls -t $(MAIN_BUILD)/ruledchart_*.deb | head -n 1)"
 
 windows: deps.windows compile.$(WINDOWS_BUILD)
+
+# The Windows installer, made by wixl from the Windows tree, which builds only the program and the
+# installer here (and is configured without the tests when it is new, as `make package` does).
+windows-package: deps.windows
+	tools/configure-tree $(WINDOWS_BUILD) $(WINDOWS_BUILD_ARGS) -- -DRULEDCHART_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) --target windows_package
+	@echo "Installer: $$(ls -t $(WINDOWS_BUILD)/ruledchart-*-x64.msi | head -n 1)"
 
 # Benchmarks build optimised, without the tests, in a tree of their own.
 BENCH_BUILD := build-bench

@@ -10,8 +10,10 @@ WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
 
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko: without these overrides a fresh prefix asks, in a dialog, to download them.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono or Gecko: without these overrides a fresh prefix asks, in a dialog, to download them.  No
+# winemenubuilder either: it would copy the shortcuts and icons of whatever a test installs into the
+# Linux user's menus and desktop.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export WINELOADER=$WINE
 
 # The screen of every X server the tests show windows on (tests/e2e/processes.py's SCREEN_SIZE too).
