@@ -16,9 +16,8 @@
 #include "QtGridWidget.h"
 #include "QtPageControlWidget.h"
 #include "QtScrollBoxWidget.h"
-#include "RulerGridReplay.h"
+#include "ReferenceChart.h"
 #include "TBitmap.h"
-#include "TCanvas.h"
 
 MainWindowTest::MainWindowTest() = default;
 MainWindowTest::~MainWindowTest() = default;
@@ -115,11 +114,8 @@ void MainWindowTest::WheelPause() {
 
 QImage MainWindowTest::ExpectedChart() const {
     const TBitmap& shown = *Form1->Image1->Bitmap();
-    if (referenceChart_ == nullptr) {
-        referenceChart_ = std::make_unique<TBitmap>(shown.Width(), shown.Height());
-        TCanvas canvas(*referenceChart_, *backend_);
-        DrawRulerGrid(&canvas, shown.Width(), shown.Height());
-    }
+    if (referenceChart_ == nullptr)
+        referenceChart_ = DrawReferenceChart(shown, *backend_);
     const TBitmap& bitmap = *referenceChart_;
     const TRect client = Form1->ScrollBox1->ClientRect();
     const int top = Form1->ScrollBox1->VertPosition();

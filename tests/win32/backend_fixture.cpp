@@ -4,9 +4,8 @@
 
 #include <cstdio>
 
-#include "RulerGridReplay.h"
+#include "ReferenceChart.h"
 #include "TBitmap.h"
-#include "TCanvas.h"
 #include "Win32Backend.h"
 #include "Win32Window.h"
 
@@ -112,11 +111,8 @@ std::vector<std::uint32_t> Win32WindowTest::ChartOnScreenNow() const {
 
 std::vector<std::uint32_t> Win32WindowTest::ExpectedChart() const {
     const TBitmap& shown = *Form1->Image1->Bitmap();
-    if (referenceChart_ == nullptr) {
-        referenceChart_ = std::make_unique<TBitmap>(shown.Width(), shown.Height());
-        TCanvas canvas(*referenceChart_, *backend_);
-        DrawRulerGrid(&canvas, shown.Width(), shown.Height());
-    }
+    if (referenceChart_ == nullptr)
+        referenceChart_ = DrawReferenceChart(shown, *backend_);
     const TBitmap& bitmap = *referenceChart_;
     const TRect client = Form1->ScrollBox1->ClientRect();
     const int top = Form1->ScrollBox1->VertPosition();
