@@ -158,9 +158,13 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers every pixel
         case WM_PAINT: {
+            // The DC's state (selected objects, clipping) is put back before the paint ends, whatever
+            // the painting did.
             const Win32PaintScope paint(handle_);
-            if (paint.Dc() != nullptr)
+            if (paint.Dc() != nullptr) {
+                const Win32SavedDC saved(paint.Dc());
                 Paint(paint.Dc(), paint.Exposed());
+            }
             return 0;
         }
         default:

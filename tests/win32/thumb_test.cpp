@@ -4,36 +4,32 @@
 
 #include "Win32Api.h"
 
-#include <cstring>
-#include <string>
+#include <optional>
 #include <thread>
 
+#include "ChartForm.h"
+#include "FormDescriptionOverride.h"
 #include "FormResources.h"
 #include "backend_fixture.h"
 
 namespace {
 constexpr int kTallChart = 150000;
 
-// The main form with its chart `height` pixels tall, for as long as the fixture lives.
+// The main form with its chart kTallChart pixels tall, for as long as the fixture lives.
 class TallChartTest : public Win32WindowTest {
 protected:
     void SetUp() override {
-        saved_ = FindFormResource("TForm1");
-        std::string text = saved_;
-        const std::size_t field = text.find("Height = ", text.find("object Image1: TImage"));
-        ASSERT_NE(field, std::string::npos);
-        const std::size_t value = field + std::strlen("Height = ");
-        text.replace(value, text.find_first_not_of("0123456789", value) - value, std::to_string(kTallChart));
-        RegisterFormResource("TForm1", text);
+        description_.emplace(FindFormResource("TForm1"));
+        UseChartHeight(kTallChart);
         Win32WindowTest::SetUp();
     }
     void TearDown() override {
         Win32WindowTest::TearDown();
-        RegisterFormResource("TForm1", saved_);
+        description_.reset();
     }
 
 private:
-    std::string saved_;
+    std::optional<FormDescriptionOverride> description_;  // puts the real description back
 };
 
 void Mouse(DWORD flags, POINT at) {
