@@ -23,3 +23,8 @@ void SetBackend(IBackend* backend) {
 TPlatformMetrics PlatformMetrics() {
     return HasBackend() ? Backend().Metrics() : TPlatformMetrics{};
 }
+
+int ScreenPixelsPerInch() {
+    const int pixelsPerInch = PlatformMetrics().PixelsPerInch;
+    return pixelsPerInch > 0 ? pixelsPerInch : TPlatformMetrics{}.PixelsPerInch;
+}

@@ -51,3 +51,5 @@ bool HasBackend();
 void SetBackend(IBackend* backend);
 // The installed back end's metrics; the design's own without a back end.
 TPlatformMetrics PlatformMetrics();
+// The installed back end's resolution in pixels per inch; the design's 96 without a back end.
+int ScreenPixelsPerInch();

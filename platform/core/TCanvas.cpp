@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "IBackend.h"
 #include "TBitmap.h"
 
 TCanvas::TCanvas(TBitmap& bitmap, ITextRasterizer& text) : bitmap_(bitmap), text_(text) {
+    // A new canvas writes in the system's font at the screen's resolution: its size in points is the
+    // design's, its height in pixels the screen's.
+    font_.SetHeight(MulDiv(font_.Height(), ScreenPixelsPerInch(), TFont::PixelsPerInch));
     font_.OnChange = [this] { fontCacheValid_ = false; };
 }
 

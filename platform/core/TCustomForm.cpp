@@ -59,22 +59,50 @@ void TCustomForm::InitializeFromDescription() {
 
 void TCustomForm::DeclarePublished(TPublishedTable&) {}
 
-// When this screen's text height for the form's font differs from the one the form was designed
-// with, everything is scaled in proportion, as integer multiply-then-divide.
+// A form is designed at a resolution (PixelsPerInch) with a font whose text was TextHeight pixels high.
+// On a screen of another resolution the font is first brought to that resolution; when the text height
+// it then has differs from the design's, every control is scaled in proportion, as integer
+// multiply-then-divide, and so is the client area.
 void TCustomForm::ScaleToScreen() {
-    if (textHeight_ <= 0)
-        return;
-    const int actual = Backend().TextMetrics(Font()->Desc()).Height;
-    if (actual <= 0 || actual == textHeight_)
-        return;
+    designFontHeight_ = Font()->Height();
+    designPixelsPerInch_ = pixelsPerInch_;
     const int clientWidth = ClientWidth();
     const int clientHeight = ClientHeight();
+    const int designTextHeight = textHeight_;
+    if (!ScaleToResolution(ScreenPixelsPerInch()))
+        return;
+    SetClientWidth(MulDiv(clientWidth, textHeight_, designTextHeight));
+    SetClientHeight(MulDiv(clientHeight, textHeight_, designTextHeight));
+}
+
+bool TCustomForm::ScaleToResolution(int pixelsPerInch) {
+    if (designPixelsPerInch_ > 0 && pixelsPerInch > 0) {
+        Font()->SetHeight(MulDiv(designFontHeight_, pixelsPerInch, designPixelsPerInch_));
+        pixelsPerInch_ = pixelsPerInch;
+    }
+    if (textHeight_ <= 0)
+        return false;
+    const int actual = Backend().TextMetrics(Font()->Desc()).Height;
+    if (actual <= 0 || actual == textHeight_)
+        return false;
     for (int i = 0; i < ControlCount(); ++i)
         Controls(i)->ChangeScale(actual, textHeight_);
-    Font()->SetHeight(MulDiv(Font()->Height(), actual, textHeight_));
-    SetClientWidth(MulDiv(clientWidth, actual, textHeight_));
-    SetClientHeight(MulDiv(clientHeight, actual, textHeight_));
     textHeight_ = actual;
+    return true;
+}
+
+void TCustomForm::WindowResolutionChanged(int pixelsPerInch, const TRect& bounds) {
+    // Laid out once, at the end: a halfway layout would clamp the scroll position to a box that
+    // is not the final one.
+    DisableAlign();
+    try {
+        ScaleToResolution(pixelsPerInch);
+        SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    EnableAlign();
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {

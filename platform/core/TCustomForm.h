@@ -39,6 +39,8 @@ public:
     // Hides the form; closing the application's main form ends the application.
     void Close();
 
+    // The resolution the form's font is at, and that font's text height, which its layout was scaled
+    // to: the description's values until the form is built, the screen's after.
     int PixelsPerInch() const { return pixelsPerInch_; }
     int TextHeight() const { return textHeight_; }
 
@@ -51,6 +53,11 @@ public:
     void WindowCloseRequested();
     void WindowClientResized(int clientWidth, int clientHeight);
     void WindowMoved(int left, int top);
+    // The window now shows at another resolution (it moved to another monitor, or the monitor's scale
+    // changed): the font goes to the new resolution, the controls scale by its new text height, and the
+    // window takes `bounds`, the outer frame the system suggests. The backend's metrics are already the
+    // new resolution's. A chart already drawn keeps its pixels (see TImage::ChangeScale).
+    void WindowResolutionChanged(int pixelsPerInch, const TRect& bounds);
     // The one entry point for wheel input of this window, as the window system reports it: `wheelDelta`
     // is the vertical movement in 1/120 notch (WM_MOUSEWHEEL's delta, Qt's angleDelta().y()), `timeMs`
     // the event's time stamp in milliseconds (GetMessageTime(), QWheelEvent::timestamp()), `phase`
@@ -82,6 +89,9 @@ protected:
 
 private:
     void ScaleToScreen();
+    // Brings the form's font to `pixelsPerInch` from the height it was designed with, then scales the
+    // controls by the new text height; returns whether the text height changed.
+    bool ScaleToResolution(int pixelsPerInch);
     // The visible tab stops in tab order.
     std::vector<TWinControl*> TabStops() const;
     // Records the focused control and tells the one losing and the one gaining the focus.
@@ -90,6 +100,10 @@ private:
     TWinControl* activeControl_ = nullptr;
     int pixelsPerInch_ = 96;
     int textHeight_ = 0;
+    // The font's height and resolution as the description gave them, so that every rescaling starts
+    // from the design and no rounding accumulates.
+    int designFontHeight_ = 0;
+    int designPixelsPerInch_ = 0;
     bool systemBoundsChange_ = false;
     TWheelNotches wheelNotches_;
 };

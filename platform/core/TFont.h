@@ -28,8 +28,8 @@ public:
     int Height() const { return height_; }
     const String& Name() const { return name_; }
     int Style() const { return style_; }
-    // Sizes in points convert to pixels at the design resolution; scaling to the screen works on
-    // pixel heights (see TCustomForm).
+    // Sizes in points convert to pixels at the design resolution; a form brings its fonts to the
+    // screen's resolution when it is built (see TCustomForm).
     static constexpr int PixelsPerInch = 96;
     int Size() const { return -MulDiv(height_, 72, PixelsPerInch); }
 

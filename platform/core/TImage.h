@@ -21,6 +21,11 @@ public:
     // The picture's bitmap; null until the canvas is first requested.
     TBitmap* Bitmap() const { return bitmap_.get(); }
 
+    // Before the picture exists the image scales like any control. Once it exists, it was drawn at
+    // the image's size and is shown pixel for pixel, so only the image's place scales: stretching it
+    // would blur it, and redrawing it is the program's, which draws it once.
+    void ChangeScale(int numerator, int denominator) override;
+
 private:
     void PictureChanged(const TRect& area);
 

@@ -1,8 +1,11 @@
 #pragma once
 
 // Sizes a window system draws itself, in pixels, which the library's layout depends on. A back end
-// reports its own (IBackend::Metrics); the defaults are those the stored designs were made with.
+// reports its own (IBackend::Metrics) at the resolution its windows are shown at; the defaults are
+// those the stored designs were made with.
 struct TPlatformMetrics {
+    // The screen's resolution: what a font's size in points becomes in pixels.
+    int PixelsPerInch = 96;
     // A form's sizing frame on each side, and its caption bar above the client area.
     int FrameWidth = 4;
     int CaptionHeight = 26;

@@ -138,6 +138,9 @@ void TWinControl::RemoveControl(TControl* control) {
 void TWinControl::Realign() {
     if (aligning_ || Loading())
         return;
+    for (const TWinControl* c = this; c != nullptr; c = c->Parent())
+        if (c->alignDisabled_ > 0)
+            return;
     aligning_ = true;
     try {
         AlignControls(AlignRect());
@@ -146,6 +149,11 @@ void TWinControl::Realign() {
         throw;
     }
     aligning_ = false;
+}
+
+void TWinControl::EnableAlign() {
+    if (alignDisabled_ > 0 && --alignDisabled_ == 0)
+        Realign();
 }
 
 void TWinControl::AlignControls(TRect rect) {

@@ -47,6 +47,11 @@ public:
 
     // Places every aligned child, then lets each windowed child do the same: one pass per container.
     void Realign();
+    // Between these, nothing in this control's tree is aligned; the last EnableAlign aligns it all
+    // once. For changes made in many steps, whose halfway layouts would clamp what the end one keeps
+    // (a scroll position, for one).
+    void DisableAlign() { ++alignDisabled_; }
+    void EnableAlign();
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder);
@@ -98,4 +103,5 @@ private:
     int tabOrder_ = -1;
     bool tabStop_ = false;
     bool aligning_ = false;
+    int alignDisabled_ = 0;
 };

@@ -63,11 +63,12 @@ void FakeBackend::QuitMessageLoop() {
     ++quitRequests;
 }
 
-TTextMetric FakeBackend::TextMetrics(const TFontDesc&) {
-    return {textHeight, textAscent};
+TTextMetric FakeBackend::TextMetrics(const TFontDesc& font) {
+    return {textHeightOf ? textHeightOf(font.PixelSize) : textHeight, textAscent};
 }
 
-TGlyph FakeBackend::RasterizeGlyph(const TFontDesc&, char32_t) {
+TGlyph FakeBackend::RasterizeGlyph(const TFontDesc& font, char32_t) {
+    glyphFonts.push_back(font);
     return FakeTextRasterizer::Glyph();
 }
 

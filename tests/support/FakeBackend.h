@@ -35,6 +35,8 @@ public:
     // Settings; change them before the code under test asks.
     int textHeight = 13;
     int textAscent = 10;
+    // When set, the text height of a font of each pixel size, in place of textHeight.
+    std::function<int(int pixelSize)> textHeightOf;
     String executablePath = "/usr/bin/ruledchart";
     String pathSeparators = "/";
     // The user's actions while the message loop runs: RunMessageLoop calls it once, then returns.
@@ -50,6 +52,7 @@ public:
     std::vector<ScrollCall> scrolls;
     std::vector<TWinControl*> focusTargets;
     std::vector<ErrorBox> errorBoxes;
+    std::vector<TFontDesc> glyphFonts;  // the font of each glyph asked for
     int loopRuns = 0;
     int quitRequests = 0;
 

@@ -289,8 +289,9 @@ TEST_F(MainForm, ScrollPositionStaysInRangeAcrossResizes) {
     EXPECT_EQ(box->VertMaxPosition(), 0);
 }
 
-// On a screen whose text is 16 px high instead of 13, positions, sizes and font heights scale by
-// 16/13, truncated; the layout is then redone with the 16 + 7 px tab row.
+// On a screen of the design's resolution whose text is 16 px high instead of 13, positions, sizes and
+// the fonts of controls with their own font scale by 16/13, truncated; the form's font is the one that
+// was measured, so it stays. The layout is then redone with the 16 + 7 px tab row.
 class ScaledMainForm : public MainFormFixture {
 protected:
     ScaledMainForm() : MainFormFixture(16) {}
@@ -300,9 +301,9 @@ TEST_F(ScaledMainForm, EverythingGrowsBySixteenThirteenths) {
     EXPECT_EQ(Form1->TextHeight(), 16);
     EXPECT_EQ(Form1->ClientWidth(), 862 * 16 / 13);   // 1060
     EXPECT_EQ(Form1->ClientHeight(), 606 * 16 / 13);  // 745
-    EXPECT_EQ(Form1->Font()->Height(), -13) << "-11 * 16 / 13 = -13.5, truncated";
-    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -13);
-    EXPECT_EQ(Form1->DBGrid1->Font()->Height(), -13) << "the grid follows the form's font";
+    EXPECT_EQ(Form1->Font()->Height(), -11);
+    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -13) << "-11 * 16 / 13 = -13.5, truncated";
+    EXPECT_EQ(Form1->DBGrid1->Font()->Height(), -11) << "the grid follows the form's font";
     ExpectPlacements({
         {"PageControl1", Form1->PageControl1, Form1, alClient, Bounds(0, 0, 1060, 745)},
         {"TabSheet2", Form1->TabSheet2, Form1->PageControl1, alNone, Bounds(4, 27, 1052, 714)},
@@ -314,6 +315,94 @@ TEST_F(ScaledMainForm, EverythingGrowsBySixteenThirteenths) {
     });
     EXPECT_EQ(Form1->ScrollBox1->VertRange(), 18461);
     EXPECT_EQ(Form1->ScrollBox1->VertMaxPosition(), 18461 - 590);
+}
+
+// A screen at another resolution: the form's 8 point font is first brought to it (-11 px at 96 ppi
+// becomes -11 * ppi / 96, truncated), and that font's text height then scales the layout. The fake
+// font's text is 13/11 of its pixel size, as "MS Sans Serif" 8 point is 13 px high at -11.
+struct ResolutionCase {
+    int pixelsPerInch;
+    int fontHeight;
+    int textHeight;
+    friend void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.pixelsPerInch << " ppi"; }
+};
+
+int FakeTextHeightOf(int pixelSize) {
+    return pixelSize * 13 / 11;
+}
+
+class MainFormAtResolution : public MainFormFixture, public ::testing::WithParamInterface<ResolutionCase> {
+protected:
+    void SetUp() override {
+        app.backend.metrics.PixelsPerInch = GetParam().pixelsPerInch;
+        app.backend.textHeightOf = FakeTextHeightOf;
+        MainFormFixture::SetUp();
+    }
+};
+
+TEST_P(MainFormAtResolution, FontComesToTheScreenAndTheLayoutFollowsItsTextHeight) {
+    const ResolutionCase& c = GetParam();
+    EXPECT_EQ(Form1->PixelsPerInch(), c.pixelsPerInch);
+    EXPECT_EQ(Form1->Font()->Height(), c.fontHeight);
+    EXPECT_EQ(Form1->TextHeight(), c.textHeight);
+    EXPECT_EQ(Form1->ClientRect(), (TRect{0, 0, 862 * c.textHeight / 13, 606 * c.textHeight / 13}));
+    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -11 * c.textHeight / 13);
+    EXPECT_EQ(Form1->Panel2->Height(), 96 * c.textHeight / 13);
+    EXPECT_EQ(Form1->Image1->Height(), 15000 * c.textHeight / 13);
+
+    // The chart's labels are written in the system's 8 point font at the screen's resolution.
+    Form1->Show();
+    ASSERT_FALSE(app.backend.glyphFonts.empty()) << "the chart wrote no label";
+    for (const TFontDesc& font : app.backend.glyphFonts)
+        ASSERT_EQ(font.PixelSize, -c.fontHeight);
+    EXPECT_EQ(Form1->Image1->Bitmap()->Height(), 15000 * c.textHeight / 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainFormAtResolution,
+                         ::testing::Values(ResolutionCase{96, -11, 13}, ResolutionCase{120, -13, 15},
+                                           ResolutionCase{144, -16, 18}, ResolutionCase{192, -22, 26}),
+                         [](const ::testing::TestParamInfo<ResolutionCase>& info) {
+                             return std::to_string(info.param.pixelsPerInch) + "ppi";
+                         });
+
+// The window moves to a monitor of another resolution after the chart was drawn: the font and the
+// controls follow the new resolution, the window takes the frame the system suggests, and the chart
+// keeps its pixels, one for one, in a box of the new size.
+TEST_F(MainForm, MovingToAnotherResolutionScalesTheControlsAndKeepsTheChartsPixels) {
+    app.backend.textHeightOf = FakeTextHeightOf;
+    Form1->Show();
+    TScrollBox* box = Form1->ScrollBox1;
+    SendMessage(box->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    const TBitmap* chart = Form1->Image1->Bitmap();
+    ASSERT_NE(chart, nullptr);
+
+    app.backend.metrics.PixelsPerInch = 192;
+    app.backend.metrics.ScrollBarWidth = 34;
+    Form1->WindowResolutionChanged(192, Bounds(100, 50, 1740, 1270));
+
+    EXPECT_EQ(Form1->BoundsRect(), Bounds(100, 50, 1740, 1270));
+    EXPECT_EQ(Form1->ClientRect(), (TRect{0, 0, 1740 - 8, 1270 - 34}));
+    EXPECT_EQ(Form1->PixelsPerInch(), 192);
+    EXPECT_EQ(Form1->Font()->Height(), -22);
+    EXPECT_EQ(Form1->TextHeight(), 26);
+    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -22);
+    EXPECT_EQ(Form1->Panel2->Height(), 192) << "the strip doubles with the text";
+    EXPECT_EQ(Form1->PageControl1->BoundsRect(), (TRect{0, 0, 1732, 1236}));
+    EXPECT_EQ(Form1->Image1->Bitmap(), chart) << "the chart was not drawn again";
+    EXPECT_EQ(Form1->Image1->Height(), 15000) << "the chart keeps its pixels";
+    EXPECT_EQ(box->ClientRect().Width(), Form1->Image1->Width());
+    EXPECT_EQ(box->VertRange(), 15000);
+    EXPECT_EQ(box->VertPosition(), box->VertMaxPosition()) << "still at the bottom";
+
+    // And back: the font is the design's again, not one rounded twice.
+    app.backend.metrics.PixelsPerInch = 96;
+    app.backend.metrics.ScrollBarWidth = 17;
+    Form1->WindowResolutionChanged(96, Bounds(100, 50, 870, 640));
+    EXPECT_EQ(Form1->Font()->Height(), -11);
+    EXPECT_EQ(Form1->TextHeight(), 13);
+    EXPECT_EQ(Form1->Panel2->Height(), 96);
+    EXPECT_EQ(Form1->ClientRect(), (TRect{0, 0, 862, 606}));
+    EXPECT_EQ(Form1->Image1->Height(), 15000);
 }
 
 // The pixels FormShow's drawing rules put in chart rows, for a chart `width` pixels wide. The fake window
