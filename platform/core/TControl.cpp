@@ -96,12 +96,17 @@ bool TControl::DoMouseWheel(TShiftState, int, TPoint) {
     return false;
 }
 
-void TControl::ChangeScale(int numerator, int denominator) {
-    SetBounds(MulDiv(left_, numerator, denominator), MulDiv(top_, numerator, denominator),
-              MulDiv(width_, numerator, denominator), MulDiv(height_, numerator, denominator));
-    if (!parentFont_) {
-        font_.SetHeight(MulDiv(font_.Height(), numerator, denominator));
+void TControl::ScaleToTextHeight(int textHeight, int designTextHeight) {
+    if (!designKept_) {
+        designBounds_ = BoundsRect();
+        designFontHeight_ = font_.Height();
+        designKept_ = true;
     }
+    const auto scaled = [&](int designed) { return MulDiv(designed, textHeight, designTextHeight); };
+    SetBounds(scaled(designBounds_.Left), scaled(designBounds_.Top), scaled(designBounds_.Width()),
+              scaled(designBounds_.Height()));
+    if (!parentFont_)
+        font_.SetHeight(scaled(designFontHeight_));
 }
 
 void TControl::BoundsChanged() {

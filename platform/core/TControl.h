@@ -52,8 +52,10 @@ public:
     // Offers a vertical wheel event. Returns true when this control used it; the default does not.
     virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
-    // Scales bounds (and the font, unless it comes from the parent) by numerator / denominator.
-    virtual void ChangeScale(int numerator, int denominator);
+    // Scales the control from its size as designed, by textHeight / designTextHeight: its bounds, and
+    // its font unless that comes from the parent. "As designed" is what the control had when it was
+    // first scaled, so that scaling again, to another text height, rounds nothing twice.
+    virtual void ScaleToTextHeight(int textHeight, int designTextHeight);
 
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
 
@@ -77,6 +79,10 @@ private:
     TFont font_;
     bool parentFont_ = true;
     bool adoptingParentFont_ = false;
+    // Bounds and font height as designed, kept from the first scaling on.
+    bool designKept_ = false;
+    TRect designBounds_;
+    int designFontHeight_ = 0;
 };
 
 // The form a control sits on, or null.

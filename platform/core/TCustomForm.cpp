@@ -66,13 +66,13 @@ void TCustomForm::DeclarePublished(TPublishedTable&) {}
 void TCustomForm::ScaleToScreen() {
     designFontHeight_ = Font()->Height();
     designPixelsPerInch_ = pixelsPerInch_;
+    designTextHeight_ = textHeight_;
     const int clientWidth = ClientWidth();
     const int clientHeight = ClientHeight();
-    const int designTextHeight = textHeight_;
     if (!ScaleToResolution(ScreenPixelsPerInch()))
         return;
-    SetClientWidth(MulDiv(clientWidth, textHeight_, designTextHeight));
-    SetClientHeight(MulDiv(clientHeight, textHeight_, designTextHeight));
+    SetClientWidth(MulDiv(clientWidth, textHeight_, designTextHeight_));
+    SetClientHeight(MulDiv(clientHeight, textHeight_, designTextHeight_));
 }
 
 bool TCustomForm::ScaleToResolution(int pixelsPerInch) {
@@ -86,7 +86,7 @@ bool TCustomForm::ScaleToResolution(int pixelsPerInch) {
     if (actual <= 0 || actual == textHeight_)
         return false;
     for (int i = 0; i < ControlCount(); ++i)
-        Controls(i)->ChangeScale(actual, textHeight_);
+        Controls(i)->ScaleToTextHeight(actual, designTextHeight_);
     textHeight_ = actual;
     return true;
 }

@@ -90,7 +90,7 @@ protected:
 private:
     void ScaleToScreen();
     // Brings the form's font to `pixelsPerInch` from the height it was designed with, then scales the
-    // controls by the new text height; returns whether the text height changed.
+    // controls from their design by the font's text height there; returns whether that changed.
     bool ScaleToResolution(int pixelsPerInch);
     // The visible tab stops in tab order.
     std::vector<TWinControl*> TabStops() const;
@@ -100,10 +100,11 @@ private:
     TWinControl* activeControl_ = nullptr;
     int pixelsPerInch_ = 96;
     int textHeight_ = 0;
-    // The font's height and resolution as the description gave them, so that every rescaling starts
-    // from the design and no rounding accumulates.
+    // The font's height, resolution and text height as the description gave them, so that every
+    // rescaling starts from the design and no rounding accumulates.
     int designFontHeight_ = 0;
     int designPixelsPerInch_ = 0;
+    int designTextHeight_ = 0;
     bool systemBoundsChange_ = false;
     TWheelNotches wheelNotches_;
 };

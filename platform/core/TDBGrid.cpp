@@ -40,14 +40,14 @@ int TDBGrid::TitleRowHeight() const {
     return Backend().TextMetrics(titleFont_.Desc()).Height + 4;
 }
 
-std::array<TRect, 4> TDBGrid::IndicatorArrow(const TRect& row) {
-    constexpr int kArrowWidth = 4;
-    constexpr int kArrowHeight = 7;
-    const int x = row.Left + std::max(0, (row.Width() - kArrowWidth) / 2);
-    const int y = row.Top + std::max(0, (row.Height() - kArrowHeight) / 2);
-    std::array<TRect, 4> columns;
-    for (int i = 0; i < kArrowWidth; ++i)
-        columns[static_cast<std::size_t>(i)] = {x + i, y + i, x + i + 1, y + kArrowHeight - i};
+std::vector<TRect> TDBGrid::IndicatorArrow(const TRect& row) const {
+    const int arrowWidth = std::max(4, indicatorWidth_ * 4 / 11);
+    const int arrowHeight = 2 * arrowWidth - 1;
+    const int x = row.Left + std::max(0, (row.Width() - arrowWidth) / 2);
+    const int y = row.Top + std::max(0, (row.Height() - arrowHeight) / 2);
+    std::vector<TRect> columns;
+    for (int i = 0; i < arrowWidth; ++i)
+        columns.push_back({x + i, y + i, x + i + 1, y + arrowHeight - i});
     return columns;
 }
 
@@ -61,9 +61,14 @@ void TDBGrid::FocusChanged(bool) {
     UpdateWindowState();
 }
 
-void TDBGrid::ChangeScale(int numerator, int denominator) {
-    TWinControl::ChangeScale(numerator, denominator);
-    titleFont_.SetHeight(MulDiv(titleFont_.Height(), numerator, denominator));
+void TDBGrid::ScaleToTextHeight(int textHeight, int designTextHeight) {
+    TWinControl::ScaleToTextHeight(textHeight, designTextHeight);
+    if (designTitleFontHeight_ == 0)
+        designTitleFontHeight_ = titleFont_.Height();
+    titleFont_.SetHeight(MulDiv(designTitleFontHeight_, textHeight, designTextHeight));
+    indicatorWidth_ = MulDiv(kDesignIndicatorWidth, textHeight, designTextHeight);
+    defaultColumnWidth_ = MulDiv(kDesignColumnWidth, textHeight, designTextHeight);
+    UpdateWindowState();
 }
 
 bool TDBGrid::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {

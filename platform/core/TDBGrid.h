@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "TFont.h"
 #include "TWinControl.h"
@@ -42,26 +42,34 @@ public:
     TFont* TitleFont() { return &titleFont_; }
     const TFont* TitleFont() const { return &titleFont_; }
 
-    // The indicator column: a narrow strip left of the rows, as wide on every platform.
-    static constexpr int IndicatorWidth = 11;
-    // A column's width when nothing sets it.
-    static constexpr int DefaultColumnWidth = 64;
+    // The indicator column: a narrow strip left of the rows, as wide on every platform (11 px at the
+    // design's text height, scaled with the form).
+    int IndicatorWidth() const { return indicatorWidth_; }
+    // A column's width when nothing sets it (64 px at the design's text height).
+    int DefaultColumnWidth() const { return defaultColumnWidth_; }
     // The height of the title row and of a record's row: the title font's text height with room
     // around it. Asks the platform for the font's metrics, so it is worked out outside painting.
     int TitleRowHeight() const;
     // While the grid has the focus its indicator column marks the current record's row (the first,
     // where a record would show) with a small arrow pointing right, so the user sees which control has
-    // the focus, and so takes the wheel: four one-pixel columns, 7, 5, 3 and 1 pixels tall, centred in
-    // `row` (the indicator cell of that row).
-    static std::array<TRect, 4> IndicatorArrow(const TRect& row);
+    // the focus, and so takes the wheel: one-pixel columns, each two pixels shorter than the one before
+    // down to 1, centred in `row` (the indicator cell of that row). In the design's 11 px indicator the
+    // arrow is 4 columns (7, 5, 3, 1 pixels tall); it grows with the indicator.
+    std::vector<TRect> IndicatorArrow(const TRect& row) const;
 
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void FocusChanged(bool focused) override;
-    void ChangeScale(int numerator, int denominator) override;
+    void ScaleToTextHeight(int textHeight, int designTextHeight) override;
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
 
 private:
+    static constexpr int kDesignIndicatorWidth = 11;
+    static constexpr int kDesignColumnWidth = 64;
+
     TDBGridOptions options_ = DefaultOptions;
     String imeName_;
     TFont titleFont_;
+    int designTitleFontHeight_ = 0;  // kept from the first scaling on
+    int indicatorWidth_ = kDesignIndicatorWidth;
+    int defaultColumnWidth_ = kDesignColumnWidth;
 };

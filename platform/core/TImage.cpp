@@ -23,13 +23,9 @@ TCanvas* TImage::Canvas() {
 // Only the part of the change that is on screen is painted again: the rest is painted when it is
 // scrolled into view. A tall picture drawn at once thus asks for one screenful of painting, not for
 // each of its thousands of operations.
-void TImage::ChangeScale(int numerator, int denominator) {
-    if (bitmap_ == nullptr) {
-        TControl::ChangeScale(numerator, denominator);
-        return;
-    }
-    SetBounds(MulDiv(Left(), numerator, denominator), MulDiv(Top(), numerator, denominator), Width(),
-              Height());
+void TImage::ScaleToTextHeight(int textHeight, int designTextHeight) {
+    if (bitmap_ == nullptr)
+        TControl::ScaleToTextHeight(textHeight, designTextHeight);
 }
 
 void TImage::PictureChanged(const TRect& area) {

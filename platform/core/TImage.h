@@ -22,9 +22,9 @@ public:
     TBitmap* Bitmap() const { return bitmap_.get(); }
 
     // Before the picture exists the image scales like any control. Once it exists, it was drawn at
-    // the image's size and is shown pixel for pixel, so only the image's place scales: stretching it
-    // would blur it, and redrawing it is the program's, which draws it once.
-    void ChangeScale(int numerator, int denominator) override;
+    // the image's size and is shown pixel for pixel, so the image keeps that size: stretching the
+    // picture would blur it, and redrawing it is the program's, which draws it once.
+    void ScaleToTextHeight(int textHeight, int designTextHeight) override;
 
 private:
     void PictureChanged(const TRect& area);

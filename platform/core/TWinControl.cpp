@@ -153,7 +153,16 @@ void TWinControl::Realign() {
 
 void TWinControl::EnableAlign() {
     if (alignDisabled_ > 0 && --alignDisabled_ == 0)
-        Realign();
+        RealignTree();
+}
+
+void TWinControl::RealignTree() {
+    // Bounds set while alignment was held did not align their controls' children, and aligning
+    // this control may give a child the bounds it already has: so every container aligns.
+    Realign();
+    for (TControl* control : controls_)
+        if (auto* child = dynamic_cast<TWinControl*>(control))
+            child->RealignTree();
 }
 
 void TWinControl::AlignControls(TRect rect) {
@@ -284,10 +293,10 @@ void TWinControl::Loaded() {
     Realign();
 }
 
-void TWinControl::ChangeScale(int numerator, int denominator) {
-    TControl::ChangeScale(numerator, denominator);
+void TWinControl::ScaleToTextHeight(int textHeight, int designTextHeight) {
+    TControl::ScaleToTextHeight(textHeight, designTextHeight);
     for (TControl* control : controls_)
-        control->ChangeScale(numerator, denominator);
+        control->ScaleToTextHeight(textHeight, designTextHeight);
 }
 
 bool TWinControl::SetProperty(const String& name, const TPropertyValue& value, TReader& reader) {

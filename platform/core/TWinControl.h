@@ -72,7 +72,7 @@ public:
     void Invalidate() override;
 
     void Loaded() override;
-    void ChangeScale(int numerator, int denominator) override;
+    void ScaleToTextHeight(int textHeight, int designTextHeight) override;
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
 
     // Tells the window system that state other than bounds changed.
@@ -97,6 +97,7 @@ private:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void InvalidateChild(TControl& child);
+    void RealignTree();
 
     std::vector<TControl*> controls_;
     HWND handle_ = nullptr;

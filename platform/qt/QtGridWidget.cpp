@@ -22,7 +22,7 @@ protected:
             if (!grid_.Focused())
                 return;
             QPainter painter(viewport());
-            for (const TRect& column : TDBGrid::IndicatorArrow({0, 0, width(), defaultSectionSize()}))
+            for (const TRect& column : grid_.IndicatorArrow({0, 0, width(), defaultSectionSize()}))
                 painter.fillRect(ToQRect(column), ToQColor(clWindowText));
         });
     }
@@ -39,7 +39,6 @@ QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
     // As an item view the new header would say it takes text; only the table does, while focused.
     table_->verticalHeader()->setAttribute(Qt::WA_InputMethodEnabled, false);
     table_->setHorizontalHeaderLabels({QString()});
-    table_->verticalHeader()->setMinimumWidth(TDBGrid::IndicatorWidth);
     table_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(table_);
 }
@@ -47,6 +46,7 @@ QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
 void QtGridWidget::UpdateState() {
     QtControlWidget::UpdateState();
     const TDBGridOptions options = grid_.Options();
+    table_->verticalHeader()->setMinimumWidth(grid_.IndicatorWidth());
     table_->setFont(font());
     table_->horizontalHeader()->setFont(ToQFont(grid_.TitleFont()->Desc()));
     table_->horizontalHeader()->setVisible((options & dgTitles) != 0);

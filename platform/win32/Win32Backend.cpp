@@ -13,6 +13,7 @@
 #include "TPanel.h"
 #include "TScrollBox.h"
 #include "Win32Convert.h"
+#include "Win32Dpi.h"
 #include "Win32FormWindow.h"
 #include "Win32GridWindow.h"
 #include "Win32PageControlWindow.h"
@@ -40,41 +41,6 @@ std::unique_ptr<Win32Window> MakeWindow(Win32Backend& backend, TWinControl& cont
     return std::make_unique<Win32Window>(backend, control);
 }
 
-// The system's own sizes at the DPI the windows are made for: a form window's frame and caption as
-// the system adds them to a client area, the sunken edge of a scroll box and the width of a vertical
-// scroll bar. A page control's tab row is sized by the library (TCM_SETITEMSIZE), so its padding stays
-// the design's. The DPI-aware calls exist from Windows 10 on; they are looked up at run time, so that
-// an older system, which has only its own DPI, starts the program too.
-TPlatformMetrics SystemMetrics() {
-    using DpiForSystem = UINT(WINAPI*)();
-    using MetricForDpi = int(WINAPI*)(int, UINT);
-    using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    const auto dpiForSystem =
-        reinterpret_cast<DpiForSystem>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")));
-    const auto metricForDpi = reinterpret_cast<MetricForDpi>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "GetSystemMetricsForDpi")));
-    const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
-    const bool perDpi = dpiForSystem != nullptr && metricForDpi != nullptr && adjustForDpi != nullptr;
-    const UINT dpi = perDpi ? dpiForSystem() : 0;
-    const auto metric = [&](int index) {
-        return perDpi ? metricForDpi(index, dpi) : GetSystemMetrics(index);
-    };
-
-    TPlatformMetrics metrics;
-    RECT frame{0, 0, 0, 0};
-    const BOOL adjusted = perDpi ? adjustForDpi(&frame, Win32FormWindow::FormStyle, FALSE, 0, dpi)
-                                 : AdjustWindowRectEx(&frame, Win32FormWindow::FormStyle, FALSE, 0);
-    if (adjusted) {
-        metrics.FrameWidth = -frame.left;
-        metrics.CaptionHeight = -frame.top - frame.bottom;
-    }
-    metrics.ScrollBoxBorder = metric(SM_CXEDGE);
-    metrics.ScrollBarWidth = metric(SM_CXVSCROLL);
-    return metrics;
-}
-
 TShiftState WheelShift(WPARAM wParam) {
     const WORD keys = GET_KEYSTATE_WPARAM(wParam);
     TShiftState shift;
@@ -99,7 +65,11 @@ Win32Backend::Win32Backend() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     Win32Window::RegisterClass(GetModuleHandleW(nullptr));
-    metrics_ = SystemMetrics();
+    metrics_ = Win32Dpi::Metrics(Win32Dpi::System(), Win32FormWindow::FormStyle);
+}
+
+void Win32Backend::SetResolution(UINT dpi) {
+    metrics_ = Win32Dpi::Metrics(dpi, Win32FormWindow::FormStyle);
 }
 
 Win32Backend::~Win32Backend() {

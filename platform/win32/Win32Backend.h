@@ -36,7 +36,10 @@ public:
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
     String PathSeparators() override;
+    // The system's sizes at the resolution of the form's window: the system's when the back end is
+    // made, another when the window moves to a monitor of another (SetResolution).
     TPlatformMetrics Metrics() override { return metrics_; }
+    void SetResolution(UINT dpi);
 
     // The window showing a control; null when it has none.
     Win32Window* WindowOf(const TWinControl& control) const;

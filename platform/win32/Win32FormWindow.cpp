@@ -4,7 +4,9 @@
 
 #include "CallCore.h"
 #include "TCustomForm.h"
+#include "Win32Backend.h"
 #include "Win32Convert.h"
+#include "Win32Dpi.h"
 
 Win32FormWindow::Win32FormWindow(Win32Backend& backend, TCustomForm& form)
     : Win32Window(backend, form), form_(form) {}
@@ -14,8 +16,9 @@ DWORD Win32FormWindow::Style() const {
 }
 
 void Win32FormWindow::ApplyBounds() {
-    RECT outer{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    AdjustWindowRectEx(&outer, Style(), FALSE, ExStyle());
+    // At the resolution the form is laid out for, which during WM_DPICHANGED is already the new one.
+    const RECT outer = Win32Dpi::FrameAround(RECT{0, 0, form_.ClientWidth(), form_.ClientHeight()}, Style(),
+                                             ExStyle(), static_cast<UINT>(backend_.Metrics().PixelsPerInch));
     applyingBounds_ = true;
     SetWindowPos(Handle(), nullptr, form_.Left(), form_.Top(), outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -50,6 +53,25 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
                 CallCore([&] { form_.WindowMoved(outer.left, outer.top); });
             }
             return 0;
+        case WM_DPICHANGED: {
+            // The window is now on a monitor of another resolution (or its monitor's scale changed):
+            // the system suggests the frame that keeps it in place at the new size.
+            const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+            const UINT dpi = HIWORD(wParam);
+            backend_.SetResolution(dpi);
+            CallCore([&] {
+                form_.WindowResolutionChanged(
+                    static_cast<int>(dpi),
+                    TRect{suggested.left, suggested.top, suggested.right, suggested.bottom});
+                // The frame the system drew may differ from its metrics for the new resolution (a
+                // system that does not rescale frames): the client area it left is the one to lay out.
+                RECT client;
+                GetClientRect(Handle(), &client);
+                if (client.right != form_.ClientWidth() || client.bottom != form_.ClientHeight())
+                    form_.WindowClientResized(client.right, client.bottom);
+            });
+            return 0;
+        }
         default:
             return Win32Window::HandleMessage(message, wParam, lParam);
     }

@@ -44,8 +44,8 @@ void Win32GridWindow::Paint(HDC dc, const RECT& exposed) {
     Fill(dc, exposed, grid_.Color());
     const TDBGridOptions options = grid_.Options();
     const int titleHeight = (options & dgTitles) != 0 ? titleHeight_ : 0;
-    const int indicatorWidth = (options & dgIndicator) != 0 ? TDBGrid::IndicatorWidth : 0;
-    const int columnRight = indicatorWidth + TDBGrid::DefaultColumnWidth;
+    const int indicatorWidth = (options & dgIndicator) != 0 ? grid_.IndicatorWidth() : 0;
+    const int columnRight = indicatorWidth + grid_.DefaultColumnWidth();
     if (titleHeight > 0) {
         if (indicatorWidth > 0)
             TitleCell(dc, {0, 0, indicatorWidth, titleHeight});
@@ -53,7 +53,7 @@ void Win32GridWindow::Paint(HDC dc, const RECT& exposed) {
     }
     if (indicatorWidth > 0 && grid_.Focused())
         for (const TRect& column :
-             TDBGrid::IndicatorArrow({0, titleHeight, indicatorWidth, titleHeight + titleHeight_}))
+             grid_.IndicatorArrow({0, titleHeight, indicatorWidth, titleHeight + titleHeight_}))
             Fill(dc, ToRect(column), clWindowText);
     if ((options & dgColLines) != 0) {
         // The column's right edge runs down the whole grid, as its cells would.

@@ -115,6 +115,20 @@ INITIAL_VIEW_POINTS = [
 ]
 
 
+def find_chart(img, area):
+    """Screen position of chart pixel (0,0) in a view scrolled to the top, searched for inside
+    `area` (x, y, width, height): the one place where the first 61 rows have the chart's row
+    pattern (labelled row 0, ticks every 10 px, labelled row 50).  None when the chart is not there."""
+    x0, y0, width, height = area
+    for y in range(y0, y0 + height - 61):
+        for x in range(x0, x0 + width - 5):
+            if (img.pixel(x, y) == GREY and img.pixel(x, y + 10) == BLACK and img.pixel(x + 1, y + 10) == WHITE
+                    and img.pixel(x, y + 50) == GREY
+                    and all(row_kind(img, (x, y), row) == expected_row_kind(row) for row in range(61))):
+                return (x, y)
+    return None
+
+
 def initial_view_problems(img, origin):
     """Every difference between the chart view scrolled to the top and the drawing rules."""
     problems = []

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "DesignBounds.h"
 #include "MainFormFixture.h"
 #include "Picture.h"
 
@@ -324,6 +325,7 @@ struct ResolutionCase {
     int pixelsPerInch;
     int fontHeight;
     int textHeight;
+    int arrowColumns;  // the grid's focus arrow: one-pixel columns, the first 2n - 1 tall
     friend void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.pixelsPerInch << " ppi"; }
 };
 
@@ -349,6 +351,15 @@ TEST_P(MainFormAtResolution, FontComesToTheScreenAndTheLayoutFollowsItsTextHeigh
     EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -11 * c.textHeight / 13);
     EXPECT_EQ(Form1->Panel2->Height(), 96 * c.textHeight / 13);
     EXPECT_EQ(Form1->Image1->Height(), 15000 * c.textHeight / 13);
+    const TDBGrid* grid = Form1->DBGrid1;
+    EXPECT_EQ(grid->IndicatorWidth(), 11 * c.textHeight / 13);
+    EXPECT_EQ(grid->DefaultColumnWidth(), 64 * c.textHeight / 13);
+    const std::vector<TRect> arrow = grid->IndicatorArrow({0, 0, grid->IndicatorWidth(), 3 * c.textHeight});
+    ASSERT_EQ(arrow.size(), static_cast<std::size_t>(c.arrowColumns));
+    EXPECT_EQ(arrow.front().Height(), 2 * c.arrowColumns - 1);
+    EXPECT_EQ(arrow.back().Height(), 1);
+    EXPECT_GE(arrow.front().Left, 0);
+    EXPECT_LE(arrow.back().Right, grid->IndicatorWidth()) << "the arrow fits its column";
 
     // The chart's labels are written in the system's 8 point font at the screen's resolution.
     Form1->Show();
@@ -359,17 +370,19 @@ TEST_P(MainFormAtResolution, FontComesToTheScreenAndTheLayoutFollowsItsTextHeigh
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainFormAtResolution,
-                         ::testing::Values(ResolutionCase{96, -11, 13}, ResolutionCase{120, -13, 15},
-                                           ResolutionCase{144, -16, 18}, ResolutionCase{192, -22, 26}),
+                         ::testing::Values(ResolutionCase{96, -11, 13, 4}, ResolutionCase{120, -13, 15, 4},
+                                           ResolutionCase{144, -16, 18, 5}, ResolutionCase{192, -22, 26, 8}),
                          [](const ::testing::TestParamInfo<ResolutionCase>& info) {
                              return std::to_string(info.param.pixelsPerInch) + "ppi";
                          });
 
 // The window moves to a monitor of another resolution after the chart was drawn: the font and the
 // controls follow the new resolution, the window takes the frame the system suggests, and the chart
-// keeps its pixels, one for one, in a box of the new size.
+// keeps its pixels, one for one, in a box of the new size. The font here is a bitmap face with few
+// sizes, as on Windows: 13 px high at -11, 20 px at -22, so the layout grows by 20/13, which no
+// integer undoes; coming back gives the design again all the same.
 TEST_F(MainForm, MovingToAnotherResolutionScalesTheControlsAndKeepsTheChartsPixels) {
-    app.backend.textHeightOf = FakeTextHeightOf;
+    app.backend.textHeightOf = [](int pixelSize) { return pixelSize <= 11 ? 13 : 20; };
     Form1->Show();
     TScrollBox* box = Form1->ScrollBox1;
     SendMessage(box->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
@@ -384,9 +397,9 @@ TEST_F(MainForm, MovingToAnotherResolutionScalesTheControlsAndKeepsTheChartsPixe
     EXPECT_EQ(Form1->ClientRect(), (TRect{0, 0, 1740 - 8, 1270 - 34}));
     EXPECT_EQ(Form1->PixelsPerInch(), 192);
     EXPECT_EQ(Form1->Font()->Height(), -22);
-    EXPECT_EQ(Form1->TextHeight(), 26);
-    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -22);
-    EXPECT_EQ(Form1->Panel2->Height(), 192) << "the strip doubles with the text";
+    EXPECT_EQ(Form1->TextHeight(), 20);
+    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -11 * 20 / 13);
+    EXPECT_EQ(Form1->Panel2->Height(), 96 * 20 / 13) << "the strip grows with the text";
     EXPECT_EQ(Form1->PageControl1->BoundsRect(), (TRect{0, 0, 1732, 1236}));
     EXPECT_EQ(Form1->Image1->Bitmap(), chart) << "the chart was not drawn again";
     EXPECT_EQ(Form1->Image1->Height(), 15000) << "the chart keeps its pixels";
@@ -394,15 +407,19 @@ TEST_F(MainForm, MovingToAnotherResolutionScalesTheControlsAndKeepsTheChartsPixe
     EXPECT_EQ(box->VertRange(), 15000);
     EXPECT_EQ(box->VertPosition(), box->VertMaxPosition()) << "still at the bottom";
 
-    // And back: the font is the design's again, not one rounded twice.
     app.backend.metrics.PixelsPerInch = 96;
     app.backend.metrics.ScrollBarWidth = 17;
     Form1->WindowResolutionChanged(96, Bounds(100, 50, 870, 640));
     EXPECT_EQ(Form1->Font()->Height(), -11);
     EXPECT_EQ(Form1->TextHeight(), 13);
-    EXPECT_EQ(Form1->Panel2->Height(), 96);
+    EXPECT_EQ(Form1->DBGrid1->TitleFont()->Height(), -11);
+    EXPECT_EQ(Form1->DBGrid1->IndicatorWidth(), 11);
     EXPECT_EQ(Form1->ClientRect(), (TRect{0, 0, 862, 606}));
-    EXPECT_EQ(Form1->Image1->Height(), 15000);
+    for (const DesignBounds& c : MainFormDesignBounds(*Form1)) {
+        SCOPED_TRACE(c.control->Name());
+        EXPECT_EQ(c.control->BoundsRect(), c.bounds);
+    }
+    EXPECT_EQ(Form1->Image1->BoundsRect(), Bounds(0, 0, 831, 15000));
 }
 
 // The pixels FormShow's drawing rules put in chart rows, for a chart `width` pixels wide. The fake window

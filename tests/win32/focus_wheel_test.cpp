@@ -131,7 +131,8 @@ TEST_F(Win32WindowTest, FocusIsShownOnTheChartsFrameAndTheGridsIndicator) {
     };
     const int row = gridWindow->TitleHeight();
     const auto arrow = [&] {
-        return WindowPixel(grid, false, (TDBGrid::IndicatorWidth - 4) / 2, row + (row - 7) / 2 + 3) == black;
+        return WindowPixel(grid, false, (Form1->DBGrid1->IndicatorWidth() - 4) / 2,
+                           row + (row - 7) / 2 + 3) == black;
     };
     const struct {
         TWinControl* focused;

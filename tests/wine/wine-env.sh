@@ -21,7 +21,7 @@ export WINELOADER=$WINE
 # starts: the session's own X server (wine-session start) has this size so that the desktop matches
 # the tests' screens.  A session started with no display gets a 1024 x 768 desktop, and the parts of
 # windows beyond it are clipped away (never painted) on every display.
-WINE_SCREEN=1280x1024x24
+WINE_SCREEN=${WINE_SCREEN:-1280x1024x24}
 
 wine_env_set_prefix() {
   mkdir -p "$1"
