@@ -20,7 +20,8 @@ export WINELOADER=$WINE
 # All programs of one Wine session share one Windows desktop, whose size is fixed when the session
 # starts: the session's own X server (wine-session start) has this size so that the desktop matches
 # the tests' screens.  A session started with no display gets a 1024 x 768 desktop, and the parts of
-# windows beyond it are clipped away (never painted) on every display.
+# windows beyond it are clipped away (never painted) on every display.  A test that needs a larger
+# desktop sets WINE_SCREEN for the session of a prefix of its own.
 WINE_SCREEN=${WINE_SCREEN:-1280x1024x24}
 
 wine_env_set_prefix() {
