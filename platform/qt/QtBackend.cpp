@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 
 #include "CallCore.h"
 #include "QtControlWidget.h"
@@ -19,6 +20,7 @@
 #include "QtPanelWidget.h"
 #include "QtScrollBoxWidget.h"
 #include "QtWheelRouter.h"
+#include "SysUtils.h"
 #include "TCustomForm.h"
 #include "TDBGrid.h"
 #include "TPageControl.h"
@@ -26,8 +28,34 @@
 #include "TScrollBox.h"
 #include "WindowOrder.h"
 
+namespace {
+// The screen's resolution in whole pixels per inch: what Qt gives as the primary screen's logical DPI.
+int ScreenResolution() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int pixelsPerInch = screen != nullptr ? qRound(screen->logicalDotsPerInch()) : 0;
+    return pixelsPerInch > 0 ? pixelsPerInch : TPlatformMetrics{}.PixelsPerInch;
+}
+
+// The design's sizes scaled from its 96 pixels per inch to `pixelsPerInch`, rounded down as the
+// forms' own scaling is.
+TPlatformMetrics MetricsAt(int pixelsPerInch) {
+    const TPlatformMetrics design;
+    const auto scaled = [&](int size) { return MulDiv(size, pixelsPerInch, design.PixelsPerInch); };
+    TPlatformMetrics metrics;
+    metrics.PixelsPerInch = pixelsPerInch;
+    metrics.FrameWidth = scaled(design.FrameWidth);
+    metrics.CaptionHeight = scaled(design.CaptionHeight);
+    metrics.ScrollBoxBorder = scaled(design.ScrollBoxBorder);
+    metrics.ScrollBarWidth = scaled(design.ScrollBarWidth);
+    metrics.TabPadding = scaled(design.TabPadding);
+    return metrics;
+}
+}  // namespace
+
 QtBackend::QtBackend()
-    : wheelRouter_(std::make_unique<QtWheelRouter>()), focusWatcher_(std::make_unique<QObject>()) {
+    : wheelRouter_(std::make_unique<QtWheelRouter>()),
+      focusWatcher_(std::make_unique<QObject>()),
+      metrics_(MetricsAt(ScreenResolution())) {
     qApp->installEventFilter(wheelRouter_.get());
     QObject::connect(qApp, &QApplication::focusChanged, focusWatcher_.get(),
                      [this](QWidget*, QWidget* now) { FocusChanged(now); });

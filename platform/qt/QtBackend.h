@@ -34,9 +34,11 @@ public:
     void ShowErrorBox(const String& title, const String& message) override;
     String ExecutablePath() override;
     String PathSeparators() override;
-    // The design's sizes: the form's frame is our own (the window manager's decoration lies outside
-    // it), and the scroll box's border and bar are laid out by us at these sizes.
-    TPlatformMetrics Metrics() override { return {}; }
+    // The screen's resolution as Qt reports it (X11: the desktop's Xft.dpi once Qt's own scaling is
+    // off, see QtApplicationScope; 96 while Qt scales) and the design's sizes at that resolution: the
+    // form's frame is our own (the window manager's decoration lies outside it), and the scroll box's
+    // border and bar and the tab row are laid out by us, so Qt has no size of its own for any of them.
+    TPlatformMetrics Metrics() override { return metrics_; }
 
     // The widget showing a control; null when it has no window.
     QtControlWidget* WidgetOf(const TWinControl& control) const;
@@ -47,4 +49,5 @@ private:
     std::unordered_map<const TWinControl*, QtControlWidget*> widgets_;
     std::unique_ptr<QtWheelRouter> wheelRouter_;
     std::unique_ptr<QObject> focusWatcher_;
+    TPlatformMetrics metrics_;
 };

@@ -17,8 +17,9 @@ void FillDevice(QPainter& painter, qreal ratio, int left, int top, int right, in
 }
 }  // namespace
 
-void DrawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight) {
-    if (rect.isEmpty())
+void DrawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight,
+              int depth) {
+    if (rect.isEmpty() || depth <= 0)
         return;
     const qreal ratio = painter.device()->devicePixelRatioF();
     painter.save();
@@ -30,12 +31,12 @@ void DrawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const
     const int r = rect.right() + 1;
     const int b = rect.bottom() + 1;
     if (topLeft.isValid()) {
-        FillDevice(painter, ratio, l, t, r, t + 1, topLeft);
-        FillDevice(painter, ratio, l, t, l + 1, b, topLeft);
+        FillDevice(painter, ratio, l, t, r, t + depth, topLeft);
+        FillDevice(painter, ratio, l, t, l + depth, b, topLeft);
     }
     if (bottomRight.isValid()) {
-        FillDevice(painter, ratio, l, b - 1, r, b, bottomRight);
-        FillDevice(painter, ratio, r - 1, t, r, b, bottomRight);
+        FillDevice(painter, ratio, l, b - depth, r, b, bottomRight);
+        FillDevice(painter, ratio, r - depth, t, r, b, bottomRight);
     }
     painter.restore();
 }

@@ -66,24 +66,33 @@ void QtScrollBoxWidget::ScrollContents(int dx, int dy) {
 
 void QtScrollBoxWidget::paintEvent(QPaintEvent*) {
     // The sunken border, two edges deep, the inner one dark at the top and left only; the viewport
-    // and the bar cover the rest.
+    // and the bar cover the rest. The border is as wide as the platform's metrics say, one pixel an
+    // edge at the design's resolution; at others the inner edge takes the odd pixel.
     CallCore([&] {
+        const int border = PlatformMetrics().ScrollBoxBorder;
+        const int outer = border / 2;
         QPainter painter(this);
         painter.fillRect(rect(), ToQColor(box_.Color()));
-        DrawEdge(painter, rect(), ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
-        DrawEdge(painter, rect().adjusted(1, 1, -1, -1), ToQColor(clBlack), QColor());
+        DrawEdge(painter, rect(), ToQColor(clBtnShadow), ToQColor(clBtnHighlight), outer);
+        DrawEdge(painter, rect().adjusted(outer, outer, -outer, -outer), ToQColor(clBlack), QColor(),
+                 border - outer);
         if (box_.Focused())
-            PaintFocusFrame(painter);
+            PaintFocusFrame(painter, outer, border);
     });
 }
 
-void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter) {
+void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter, int from, int to) {
+    // The ring stands in for the inner edge, which lies `from` to `to` pixels in from the outside: one
+    // ring for each of its pixels, each the one-pixel ring of a window that much smaller.
     painter.setPen(ToQColor(clBlack));
-    for (const TRect& edge : TScrollBox::FocusRing(width(), height())) {
-        painter.fillRect(ToQRect(edge), ToQColor(box_.Color()));
-        for (int y = edge.Top; y < edge.Bottom; ++y)
-            for (int x = edge.Left; x < edge.Right; ++x)
-                if (TScrollBox::FocusRingDot(x, y))
-                    painter.drawPoint(x, y);
+    for (int inset = from - 1; inset < to - 1; ++inset) {
+        for (const TRect& ring : TScrollBox::FocusRing(width() - 2 * inset, height() - 2 * inset)) {
+            const TRect edge = ring.Offset(inset, inset);
+            painter.fillRect(ToQRect(edge), ToQColor(box_.Color()));
+            for (int y = edge.Top; y < edge.Bottom; ++y)
+                for (int x = edge.Left; x < edge.Right; ++x)
+                    if (TScrollBox::FocusRingDot(x, y))
+                        painter.drawPoint(x, y);
+        }
     }
 }

@@ -26,7 +26,8 @@ protected:
 private:
     class Viewport;
 
-    void PaintFocusFrame(QPainter& painter);
+    // The dotted focus ring over the border's pixels `from` to `to` in from the window's outside.
+    void PaintFocusFrame(QPainter& painter, int from, int to);
 
     TScrollBox& box_;
     QWidget* viewport_;

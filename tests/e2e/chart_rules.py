@@ -23,10 +23,53 @@ WHEEL_STEP = 8
 # The scroll box's view is this much shorter than the window's client area.
 VIEW_HEIGHT_MARGIN = CLIENT_GEOMETRY[3] - CHART_VISIBLE[1]
 
+# The form was designed at 96 pixels per inch, where its font's text is 13 px high.
+DESIGN_PPI = 96
+DESIGN_TEXT_HEIGHT = 13
+
 ROW_STEP = 10            # a row every 10 px
 LABEL_STEP = 50          # every fifth row carries its y as a label
 GUIDE_XS = (50, 184, 318, 452, 586, 720)
 INK_MAX = 100            # a text pixel: every channel darker than this (grey is 128)
+
+
+def mul_div(value, numerator, denominator):
+    """value * numerator / denominator with the library's rounding: towards zero."""
+    product = value * numerator
+    quotient = abs(product) // abs(denominator)
+    return quotient if (product < 0) == (denominator < 0) else -quotient
+
+
+class WindowLayout:
+    """The main window on a screen of `ppi` pixels per inch where the form's font is `text_height`
+    pixels high, in device pixels: the form and its controls scaled by text_height / 13, the
+    platform's own sizes (scroll box border, scroll bar, tab row padding) by ppi / 96, and the
+    panels' bevels and the page frame one pixel as at design size."""
+
+    def __init__(self, ppi=DESIGN_PPI, text_height=DESIGN_TEXT_HEIGHT):
+        def scaled(size):
+            return mul_div(size, text_height, DESIGN_TEXT_HEIGHT)
+
+        def metric(size):
+            return mul_div(size, ppi, DESIGN_PPI)
+
+        self.ppi, self.text_height = ppi, text_height
+        self.border, self.bar, tab_padding = metric(2), metric(17), metric(7)
+        width, height = scaled(CLIENT_GEOMETRY[2]), scaled(CLIENT_GEOMETRY[3])
+        # The position is the form's own and is not scaled.
+        self.client = (*CLIENT_GEOMETRY[:2], width, height)
+        page_top = text_height + tab_padding + 4          # the tab row and the page frame's margin
+        strip = scaled(96)                                # Panel2, above the scroll box
+        box = (width - 8 - 2, height - page_top - 4 - 2 - strip)
+        self.chart_in_client = (4 + 1 + self.border, page_top + 1 + strip + self.border)
+        self.chart_visible = (box[0] - 2 * self.border - self.bar, box[1] - 2 * self.border)
+        self.chart_size = (self.chart_visible[0], scaled(CHART_SIZE[1]))
+
+    def chart_origin(self, client_x, client_y):
+        return (client_x + self.chart_in_client[0], client_y + self.chart_in_client[1])
+
+    def max_scroll_position(self):
+        return max(0, self.chart_size[1] - self.chart_visible[1])
 
 
 def row_kind(img, origin, y):
@@ -84,10 +127,11 @@ def ink(img, origin, x0, y0, x1, y1):
     return found
 
 
-def label_box(chart_y):
-    """Chart rectangle (x0, y0, x1, y1) that holds the label of row chart_y."""
+def label_box(chart_y, text_height=DESIGN_TEXT_HEIGHT):
+    """Chart rectangle (x0, y0, x1, y1) that holds the label of row chart_y, written in a font
+    whose text is text_height pixels high."""
     top = 0 if chart_y == 0 else chart_y - 5
-    return (10, top, 49, top + 12)
+    return (10, top, 49, top + text_height - 1)
 
 
 def label_ink_width(img, origin, chart_y):
@@ -157,10 +201,11 @@ def initial_view_problems(img, origin):
     return problems
 
 
-def scrolled_view_problems(img, origin, position, height=CHART_VISIBLE[1]):
+def scrolled_view_problems(img, origin, position, height=CHART_VISIBLE[1], text_height=DESIGN_TEXT_HEIGHT):
     """Every difference between a view scrolled to `position` and the drawing rules: the row
     pattern (a tick every 10 px, a grey labelled row every 50 px) in phase with the position, and
-    ink in the label box of every labelled row whose label lies wholly in view."""
+    ink in the label box of every labelled row whose label lies wholly in view (labels written
+    text_height pixels high)."""
     try:
         phase = row_phase(img, origin, height)
     except Failure as err:
@@ -170,9 +215,33 @@ def scrolled_view_problems(img, origin, position, height=CHART_VISIBLE[1]):
         problems.append(f"rows in the phase of position {phase} (mod {LABEL_STEP}), not of {position}")
     first = position + (-position) % LABEL_STEP
     for chart_y in range(first, position + height, LABEL_STEP):
-        x0, y0, x1, y1 = label_box(chart_y)
+        x0, y0, x1, y1 = label_box(chart_y, text_height)
         if y0 < position or y1 >= position + height:
             continue
         if not ink(img, origin, x0, y0 - position, x1, y1 - position):
             problems.append(f"label of row {chart_y}: no text pixel in its box")
+    return problems
+
+
+def first_column_and_row(rows):
+    """Chart pixels (x, y, colour) down the chart's left column for `rows` rows and along its top
+    row up to row 0's label, as the drawing rules give them."""
+    kind_colour = {"L": GREY, "T": BLACK, ".": WHITE}
+    column = [(0, y, kind_colour[expected_row_kind(y)]) for y in range(rows)]
+    row = [(x, 0, GREY if x % 2 == 0 else WHITE) for x in range(label_box(0)[0])]
+    return column + row
+
+
+def block_problems(img, origin, points, scale):
+    """Chart pixels (x, y, colour) of the view scrolled to the top that are not a whole
+    scale x scale block of that colour on screen."""
+    problems = []
+    for x, y, want in points:
+        for dx in range(scale):
+            for dy in range(scale):
+                at = (origin[0] + x * scale + dx, origin[1] + y * scale + dy)
+                seen = img.pixel(*at)
+                if seen != want:
+                    problems.append(f"chart ({x},{y}) device pixel ({dx},{dy}) at screen {at}: "
+                                    f"want {colour_name(want)}, saw {colour_name(seen)}")
     return problems

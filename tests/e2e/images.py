@@ -42,8 +42,11 @@ class Image:
         return cls(width, height, pixels, path)
 
     @classmethod
-    def from_png(cls, path):
-        res = run([tool("convert"), path, "ppm:-"], timeout=30)
+    def from_png(cls, path, sample=1):
+        """The picture in a PNG file; with sample=n, one pixel of each n x n block of it (a picture of
+        whole n x n blocks read back at 1/n of its size)."""
+        resize = ["-sample", f"{100 / sample:g}%"] if sample != 1 else []
+        res = run([tool("convert"), path, *resize, "ppm:-"], timeout=30)
         return cls.from_ppm(res.stdout, path)
 
     def pixel(self, x, y):

@@ -1,7 +1,7 @@
 """The processes of a test: helper tools run to their end, and the private Xvfb
 the program under test shows its window on.
 
-Only Debian's tools are used (Xvfb, xdotool, ImageMagick's import/convert,
+Only Debian's tools are used (Xvfb, xdotool, xrdb, ImageMagick's import/convert,
 valgrind, readelf, fc-match), each looked for where Debian installs it first.
 """
 
@@ -21,6 +21,7 @@ SCREEN_SIZE = (1280, 1024)
 TOOLS = {
     "Xvfb": ["/usr/bin/Xvfb"],
     "xdotool": ["/usr/bin/xdotool"],
+    "xrdb": ["/usr/bin/xrdb"],
     "import": ["/usr/bin/import"],
     # /usr/bin first: another "convert" may come earlier on PATH.
     "convert": ["/usr/bin/convert"],
@@ -134,6 +135,12 @@ class Xvfb:
             os.close(rfd)
         self.display = ":" + text.decode().strip()
         return self
+
+    def merge_resources(self, resources):
+        """Adds X resources ({"Xft.dpi": 144}) to the root window's RESOURCE_MANAGER, as a desktop
+        does at login; this server's clients started afterwards read them."""
+        text = "".join(f"{name}: {value}\n" for name, value in resources.items())
+        run([tool("xrdb"), "-nocpp", "-merge"], env=self.env(), stdin_data=text.encode())
 
     def env(self):
         env = {k: v for k, v in os.environ.items() if k not in SCRUBBED_ENV}

@@ -42,9 +42,12 @@ FORM_FONT = "MS Sans Serif:pixelsize=11"
 TEST_FONT_FAMILY = "DejaVu Sans"
 
 
-def parse_args(doc):
+def parse_args(doc, add_arguments=None):
+    """The command line every test script takes; `add_arguments(parser)` adds a script's own."""
     ap = argparse.ArgumentParser(description=doc,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
+    if add_arguments:
+        add_arguments(ap)
     ap.add_argument("--exe", required=True, help="the ruledchart executable")
     ap.add_argument("--wm-close", required=True, help="the wm_close helper")
     ap.add_argument("--artifacts", default=None,

@@ -7,6 +7,7 @@ against xmessage, which exits with status 1 on WM_DELETE_WINDOW).
 import subprocess
 import time
 
+from chart_rules import CHART_IN_CLIENT, CHART_SIZE, CHART_VISIBLE, CLIENT_GEOMETRY, WindowLayout
 from images import GREY, Image
 from processes import SCREEN_SIZE, Xvfb, run, tool
 from program import parse_args
@@ -32,6 +33,12 @@ def screen_size(env):
 
 
 def check_harness(opts, report):
+    design = WindowLayout()
+    seen = (design.client, design.chart_in_client, design.chart_visible, design.chart_size)
+    want = (CLIENT_GEOMETRY, CHART_IN_CLIENT, CHART_VISIBLE, CHART_SIZE)
+    report.check(seen == want, "the window's layout worked out at 96 pixels per inch is the design's",
+                 f"client, chart in client, chart visible, chart size: {seen}, want {want}")
+
     first = Xvfb(opts.artifacts)
     try:
         with first, Xvfb(opts.artifacts) as second:
@@ -41,6 +48,13 @@ def check_harness(opts, report):
                 size = screen_size(xvfb.env())
                 report.check(size == "1280 1024", f"server {xvfb.display} answers with a 1280x1024 screen",
                              f"saw {size!r}; log: {xvfb.log_tail()}")
+
+            # The desktop's resolution lives on a server's root window: tests side by side each set
+            # their own.
+            first.merge_resources({"Xft.dpi": 144})
+            dpis = [run([tool("xrdb"), "-query"], env=xvfb.env()).stdout.decode().split() for xvfb in (first, second)]
+            report.check(dpis == [["Xft.dpi:", "144"], []], "Xft.dpi merged on one server is on that server only",
+                         f"xrdb -query on each: {dpis}")
 
             env = first.env()
             xmessage = subprocess.Popen(

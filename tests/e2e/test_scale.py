@@ -1,13 +1,17 @@
-"""ruledchart at twice the scale (QT_SCALE_FACTOR=2) on a bare X server: every
-logical pixel is a 2 x 2 block of device pixels, the chart starts at the first
-device column and row inside the scroll box's border, and the border's 3-D
-edges are whole device pixels with nothing between them and the chart.
+"""ruledchart at twice the scale Qt is asked for by the user on a bare X server
+(QT_SCALE_FACTOR=2; or QT_ENABLE_HIGHDPI_SCALING=1 on a desktop of 192 pixels
+per inch, where Qt scales by Xft.dpi / 96): Qt's scaling is the user's choice
+and stays on, so every logical pixel is a 2 x 2 block of device pixels, the
+chart starts at the first device column and row inside the scroll box's border,
+and the border's 3-D edges are whole device pixels with nothing between them
+and the chart.
 """
 
 import time
 
-from chart_rules import CHART_IN_CLIENT, CLIENT_GEOMETRY, INITIAL_VIEW_POINTS, ROW_STEP, expected_row_kind, label_box
-from images import BLACK, GREY, WHITE, colour_name
+from chart_rules import (CHART_IN_CLIENT, CLIENT_GEOMETRY, INITIAL_VIEW_POINTS, ROW_STEP, block_problems,
+                         first_column_and_row, label_box)
+from images import BLACK, GREY, colour_name
 from processes import Xvfb
 from program import Program, parse_args
 from report import Failure, run_main
@@ -19,28 +23,6 @@ BORDER = (SHADOW,) * SCALE + (BLACK,) * SCALE
 CHART_ROWS = 61              # rows of the chart checked along its left edge
 CHART_COLUMNS = 60           # columns of the chart checked along its top edge
 LABEL_LEFT = label_box(0)[0]  # the top row is dotted up to row 0's label box
-
-
-def block_problems(img, origin, points):
-    """Chart pixels (x, y, colour) that are not a whole SCALE x SCALE block of that colour."""
-    problems = []
-    for x, y, want in points:
-        for dx in range(SCALE):
-            for dy in range(SCALE):
-                at = (origin[0] + x * SCALE + dx, origin[1] + y * SCALE + dy)
-                seen = img.pixel(*at)
-                if seen != want:
-                    problems.append(f"chart ({x},{y}) device pixel ({dx},{dy}) at screen {at}: "
-                                    f"want {colour_name(want)}, saw {colour_name(seen)}")
-    return problems
-
-
-def first_column_and_row(origin):
-    """Chart pixels along the chart's left column and top row, as the drawing rules give them."""
-    kind_colour = {"L": GREY, "T": BLACK, ".": WHITE}
-    column = [(0, y, kind_colour[expected_row_kind(y)]) for y in range(CHART_ROWS)]
-    row = [(x, 0, GREY if x % 2 == 0 else WHITE) for x in range(LABEL_LEFT)]
-    return column + row
 
 
 def border_problems(img, origin):
@@ -73,37 +55,57 @@ def wait_for_chart(prog, origin, timeout=20.0):
         time.sleep(0.1)
 
 
+# (what, X resources, the program's environment on top of the server's)
+CASES = [
+    ("QT_SCALE_FACTOR=2", {}, {"QT_SCALE_FACTOR": str(SCALE)}),
+    ("QT_ENABLE_HIGHDPI_SCALING=1 at Xft.dpi 192", {"Xft.dpi": 96 * SCALE}, {"QT_ENABLE_HIGHDPI_SCALING": "1"}),
+]
+
+
 def check_scale(opts, report):
+    for what, resources, env in CASES:
+        check_case(opts, report, what, resources, env)
+
+
+def check_case(opts, report, what, resources, env):
     screen = tuple(2 * (g + s) for g, s in zip(CLIENT_GEOMETRY[:2], CLIENT_GEOMETRY[2:]))
-    with Xvfb(opts.artifacts, size=screen) as xvfb, \
-            Program(opts, xvfb, name="scale", env={**xvfb.env(), "QT_SCALE_FACTOR": str(SCALE)}) as prog:
-        prog.find_window()
-        geometry = prog.geometry()
-        want = tuple(v * SCALE for v in CLIENT_GEOMETRY)
-        if not report.check(geometry == want, f"client area at {SCALE}x is x,y,w,h = {want}",
-                            f"saw {geometry}"):
-            return
-        origin = (geometry[0] + CHART_IN_CLIENT[0] * SCALE, geometry[1] + CHART_IN_CLIENT[1] * SCALE)
-        wait_for_chart(prog, origin)
-        prog.wait_idle()
-        img = prog.screenshot("chart")
+    name = "scale-" + "-".join(env).lower()
+    with Xvfb(opts.artifacts, size=screen) as xvfb:
+        if resources:
+            xvfb.merge_resources(resources)
+        with Program(opts, xvfb, name=name, env={**xvfb.env(), **env}) as prog:
+            check_program(report, what, prog)
 
-        problems = block_problems(img, origin, first_column_and_row(origin))
-        report.check(not problems, f"the chart's first device columns and rows are its first column "
-                                   f"and row, {SCALE}x{SCALE} blocks ({CHART_ROWS} rows, {LABEL_LEFT} "
-                                   f"columns)", problems[:8] + [f"screenshot {prog.last_screenshot}"])
-        problems = block_problems(img, origin, INITIAL_VIEW_POINTS)
-        report.check(not problems, f"chart pixels at the top of the view are {SCALE}x{SCALE} blocks "
-                                   f"({len(INITIAL_VIEW_POINTS)} points)",
-                     problems[:8] + [f"screenshot {prog.last_screenshot}"])
-        problems = border_problems(img, origin)
-        report.check(not problems, f"the scroll box's border is {len(BORDER)} whole device pixels "
-                                   f"(shadow, black) right up to the chart",
-                     problems[:8] + [f"screenshot {prog.last_screenshot}"])
 
-        code = prog.close(timeout=10)
-        report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
-                     f"exit code {code}; output: {prog.log_tail()}")
+def check_program(report, what, prog):
+    print(f"with {what}:", flush=True)
+    prog.find_window()
+    geometry = prog.geometry()
+    want = tuple(v * SCALE for v in CLIENT_GEOMETRY)
+    if not report.check(geometry == want, f"client area at {SCALE}x is x,y,w,h = {want}",
+                        f"saw {geometry}"):
+        return
+    origin = (geometry[0] + CHART_IN_CLIENT[0] * SCALE, geometry[1] + CHART_IN_CLIENT[1] * SCALE)
+    wait_for_chart(prog, origin)
+    prog.wait_idle()
+    img = prog.screenshot("chart")
+
+    problems = block_problems(img, origin, first_column_and_row(CHART_ROWS), SCALE)
+    report.check(not problems, f"the chart's first device columns and rows are its first column "
+                               f"and row, {SCALE}x{SCALE} blocks ({CHART_ROWS} rows, {LABEL_LEFT} "
+                               f"columns)", problems[:8] + [f"screenshot {prog.last_screenshot}"])
+    problems = block_problems(img, origin, INITIAL_VIEW_POINTS, SCALE)
+    report.check(not problems, f"chart pixels at the top of the view are {SCALE}x{SCALE} blocks "
+                               f"({len(INITIAL_VIEW_POINTS)} points)",
+                 problems[:8] + [f"screenshot {prog.last_screenshot}"])
+    problems = border_problems(img, origin)
+    report.check(not problems, f"the scroll box's border is {len(BORDER)} whole device pixels "
+                               f"(shadow, black) right up to the chart",
+                 problems[:8] + [f"screenshot {prog.last_screenshot}"])
+
+    code = prog.close(timeout=10)
+    report.check(code == 0, "exits with code 0 after WM_DELETE_WINDOW",
+                 f"exit code {code}; output: {prog.log_tail()}")
 
 
 if __name__ == "__main__":

@@ -88,10 +88,12 @@ class Weston:
 
     _count = 0
 
-    def __init__(self, artifacts, nested_in=None):
+    def __init__(self, artifacts, nested_in=None, scale=1):
+        """scale: the output's scale, which weston tells its clients (wl_output.scale): a client
+        then draws `scale` device pixels for each of its logical ones."""
         Weston._count += 1
         # Nested, weston's window covers the whole X screen: screen and output coordinates are the same.
-        self.artifacts, self.xvfb = artifacts, nested_in
+        self.artifacts, self.xvfb, self.scale = artifacts, nested_in, scale
         self.size = nested_in.size if nested_in else SCREEN_SIZE
         self.socket = f"ruledchart-{os.getpid()}-{Weston._count}"
         self.proc = self.runtime_dir = None
@@ -124,6 +126,8 @@ class Weston:
                "--idle-time=0", f"--log={self.log_path}"]
         if self.headless:
             cmd.append("--debug")
+        if self.scale != 1:
+            cmd.append(f"--scale={self.scale}")
         # mkdtemp makes the folder 0700, as libwayland wants of XDG_RUNTIME_DIR.
         self.runtime_dir = tempfile.mkdtemp(prefix="ruledchart-xdg-")
         with open(self.log_path + ".stderr", "wb") as out:
@@ -208,14 +212,17 @@ class WaylandProgram(Program):
 
     def find_chart(self, timeout=20.0):
         """Polls screenshots until the chart is on screen, scrolled to the top, and
-        remembers where: nothing moves a window on this compositor afterwards."""
+        remembers where: nothing moves a window on this compositor afterwards.  At an
+        output scale of n the chart is looked for at 1/n of the screenshot's size, and
+        its place is given in device pixels."""
+        scale = self.weston.scale
         deadline = time.monotonic() + timeout
         while True:
             self._check_alive("waiting for its chart")
-            origin = locate_chart(self.screenshot("finding"))
+            origin = locate_chart(self.screenshot("finding", sample=scale))
             if origin:
-                self._origin = origin
-                return origin
+                self._origin = (origin[0] * scale, origin[1] * scale)
+                return self._origin
             if time.monotonic() > deadline:
                 raise Failure(f"no chart on screen after {timeout:.0f} s; screenshot {self.last_screenshot}; "
                               f"program output: {self.log_tail()}")
@@ -231,12 +238,12 @@ class WaylandProgram(Program):
     def client_origin(self):
         return (self.chart_origin[0] - CHART_IN_CLIENT[0], self.chart_origin[1] - CHART_IN_CLIENT[1])
 
-    def screenshot(self, tag=None):
+    def screenshot(self, tag=None, sample=1):
         self.shots += 1
         path = os.path.join(self.artifacts, f"{self.name}-{tag or 'screen'}.png")
         self.weston.screenshot(path)
         self.last_screenshot = path
-        return Image.from_png(path)
+        return Image.from_png(path, sample)
 
     def xdotool(self, *args, timeout=10.0, check=True):
         if self.weston.headless:
