@@ -60,6 +60,10 @@ public:
     void ChangeScale(int numerator, int denominator) override;
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
 
+protected:
+    // A table, named with its number of records.
+    TAccessibleObject DescribeAccessible() const override;
+
 private:
     TDBGridOptions options_ = DefaultOptions;
     String imeName_;

@@ -37,6 +37,8 @@ public:
     // The design's sizes: the form's frame is our own (the window manager's decoration lies outside
     // it), and the scroll box's border and bar are laid out by us at these sizes.
     TPlatformMetrics Metrics() override { return {}; }
+    // Qt's accessibility events (QtAccessibility).
+    void AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) override;
 
     // The widget showing a control; null when it has no window.
     QtControlWidget* WidgetOf(const TWinControl& control) const;

@@ -15,6 +15,8 @@ public:
     void UpdateState() override;
     void UpdateLayout() override;
     QTableWidget* Table() const { return table_; }
+    // Qt's table shows the grid to assistive technology, with the grid's name and description.
+    QWidget* AccessibleWidget() override;
 
 private:
     TDBGrid& grid_;

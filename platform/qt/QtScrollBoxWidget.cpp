@@ -87,3 +87,11 @@ void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter) {
                     painter.drawPoint(x, y);
     }
 }
+
+QRect QtScrollBoxWidget::AccessiblePartRect(int) const {
+    return scrollBar_->geometry();
+}
+
+QWidget* QtScrollBoxWidget::AccessiblePartWidget(int) const {
+    return scrollBar_;
+}

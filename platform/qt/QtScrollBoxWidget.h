@@ -19,6 +19,9 @@ public:
     void UpdateLayout() override;
     void ScrollContents(int dx, int dy) override;
     QScrollBar* ScrollBar() const { return scrollBar_; }
+    // The one part is the scroll bar.
+    QRect AccessiblePartRect(int part) const override;
+    QWidget* AccessiblePartWidget(int part) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

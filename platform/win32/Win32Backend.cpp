@@ -188,6 +188,30 @@ void Win32Backend::DeliverWheel(TControl& target, UINT message, WPARAM wParam, L
     CallCore([&] { form->WindowMouseWheel(shift, delta, where, time); });
 }
 
+void Win32Backend::AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) {
+    const HWND handle = HandleOf(control);
+    if (handle == nullptr)
+        return;
+    DWORD event = EVENT_OBJECT_FOCUS;
+    switch (change) {
+        case TAccessibleChange::Focus:
+            event = EVENT_OBJECT_FOCUS;
+            break;
+        case TAccessibleChange::Name:
+            event = EVENT_OBJECT_NAMECHANGE;
+            break;
+        case TAccessibleChange::Description:
+            event = EVENT_OBJECT_DESCRIPTIONCHANGE;
+            break;
+        case TAccessibleChange::Value:
+            event = EVENT_OBJECT_VALUECHANGE;
+            break;
+    }
+    // Parts are the client object's children 1, 2, ...
+    NotifyWinEvent(event, handle, OBJID_CLIENT,
+                   part == TWinControl::AccessibleSelf ? CHILDID_SELF : part + 1);
+}
+
 bool Win32Backend::HandleNavigationKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
         return false;

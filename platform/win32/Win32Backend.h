@@ -37,6 +37,8 @@ public:
     String ExecutablePath() override;
     String PathSeparators() override;
     TPlatformMetrics Metrics() override { return metrics_; }
+    // NotifyWinEvent for the control's client object (OBJID_CLIENT), a part by its child id.
+    void AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) override;
 
     // The window showing a control; null when it has none.
     Win32Window* WindowOf(const TWinControl& control) const;
