@@ -96,6 +96,7 @@ TShiftState WheelShift(WPARAM wParam) {
 }  // namespace
 
 Win32Backend::Win32Backend() {
+    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     Win32Window::RegisterClass(GetModuleHandleW(nullptr));
@@ -110,6 +111,8 @@ Win32Backend::~Win32Backend() {
         controls.push_back(entry.first);
     for (const TWinControl* control : ChildrenFirst(std::move(controls)))
         windows_.erase(control);
+    if (comInitialized_)
+        CoUninitialize();
 }
 
 Win32Window* Win32Backend::WindowOf(const TWinControl& control) const {
@@ -207,7 +210,7 @@ void Win32Backend::AccessibleChanged(TWinControl& control, int part, TAccessible
             event = EVENT_OBJECT_VALUECHANGE;
             break;
     }
-    // Parts are the client object's children 1, 2, ...
+    // Parts are the client object's children 1, 2, ... (Win32Accessible).
     NotifyWinEvent(event, handle, OBJID_CLIENT,
                    part == TWinControl::AccessibleSelf ? CHILDID_SELF : part + 1);
 }

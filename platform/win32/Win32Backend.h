@@ -56,4 +56,6 @@ private:
     std::unordered_map<const TWinControl*, std::unique_ptr<Win32Window>> windows_;
     Win32Fonts fonts_;
     TPlatformMetrics metrics_;
+    // COM, which carries our windows' accessible objects to other processes (LresultFromObject).
+    bool comInitialized_ = false;
 };
