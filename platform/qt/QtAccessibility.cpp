@@ -84,7 +84,9 @@ QAccessible::State QtAccessibility::State(const TAccessibleObject& object, QAcce
 }
 
 QAccessibleInterface* QtAccessibility::InterfaceOf(QtControlWidget& widget, int part) {
-    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget.AccessibleWidget());
+    QWidget* shownBy = widget.AccessibleWidget();
+    QAccessibleInterface* control =
+        shownBy != nullptr ? QAccessible::queryAccessibleInterface(shownBy) : nullptr;
     if (control == nullptr || part == TWinControl::AccessibleSelf)
         return control;
     auto* ours = dynamic_cast<QtAccessibleControl*>(control);
@@ -95,6 +97,8 @@ void QtAccessibility::Changed(QtControlWidget& widget, int part, TAccessibleChan
     if (!QAccessible::isActive())
         return;
     QWidget* shownBy = widget.AccessibleWidget();
+    if (shownBy == nullptr)
+        return;
     if (shownBy != &widget && part == TWinControl::AccessibleSelf &&
         (change == TAccessibleChange::Name || change == TAccessibleChange::Description)) {
         // A Qt widget of its own shows the control, and reads its texts from its properties; setting

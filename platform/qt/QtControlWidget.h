@@ -28,7 +28,8 @@ public:
     virtual void ScrollContents(int dx, int dy);
 
     // The widget that shows the control to assistive technology: this one, unless a Qt widget inside
-    // it does (the grid's table), which then carries the control's name and description.
+    // it does (the grid's table), which then carries the control's name and description; null while
+    // that widget is being made.
     virtual QWidget* AccessibleWidget() { return this; }
     // Where a part of the control (TWinControl::Accessible) is drawn, in this widget's coordinates,
     // and the Qt widget that draws it, if one does (its interface is then the part's).

@@ -32,8 +32,8 @@ private:
 };
 }  // namespace
 
-QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
-    : QtControlWidget(grid, parent), grid_(grid), table_(new QtGridTable(this)) {
+QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent) : QtControlWidget(grid, parent), grid_(grid) {
+    table_ = new QtGridTable(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setVerticalHeader(new IndicatorColumn(grid, table_));
     // As an item view the new header would say it takes text; only the table does, while focused.

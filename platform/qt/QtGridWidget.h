@@ -20,5 +20,7 @@ public:
 
 private:
     TDBGrid& grid_;
-    QTableWidget* table_;
+    // Made in the constructor's body: while it is being made, Qt may ask which widget shows the grid
+    // (AccessibleWidget), and the answer is still none, not this one.
+    QTableWidget* table_ = nullptr;
 };

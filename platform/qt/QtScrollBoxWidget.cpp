@@ -25,10 +25,8 @@ private:
 };
 
 QtScrollBoxWidget::QtScrollBoxWidget(TScrollBox& box, QWidget* parent)
-    : QtControlWidget(box, parent),
-      box_(box),
-      viewport_(new Viewport(*this)),
-      scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+    : QtControlWidget(box, parent), box_(box), viewport_(new Viewport(*this)) {
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->setFocusPolicy(Qt::NoFocus);
     scrollBar_->setSingleStep(TScrollBox::LineIncrement);
     QObject::connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {

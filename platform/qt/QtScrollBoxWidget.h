@@ -33,6 +33,8 @@ private:
 
     TScrollBox& box_;
     QWidget* viewport_;
-    QScrollBar* scrollBar_;
+    // Made in the constructor's body: while it is being made, Qt may ask which part it draws
+    // (AccessiblePartWidget), and the answer must be none yet.
+    QScrollBar* scrollBar_ = nullptr;
     bool syncing_ = false;
 };
