@@ -222,11 +222,17 @@ int main() {
         std::cout << "COM did not start\n" << std::flush;
         return 1;
     }
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, &Heard,
-                                               0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-    if (hook == nullptr) {
-        std::cout << "no event hook\n" << std::flush;
-        return 1;
+    // Only the events listened for: the others (locations, states, selections) would each be sent here
+    // for nothing.
+    const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
+    const HWINEVENTHOOK hooks[] = {
+        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &Heard, 0, 0, flags),
+        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, &Heard, 0, 0, flags)};
+    for (HWINEVENTHOOK hook : hooks) {
+        if (hook == nullptr) {
+            std::cout << "no event hook\n" << std::flush;
+            return 1;
+        }
     }
     commandReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     std::thread reader(ReadCommands);
@@ -242,7 +248,8 @@ int main() {
         }
         for (const std::string& command : batch) {
             if (command == "quit") {
-                UnhookWinEvent(hook);
+                for (HWINEVENTHOOK hook : hooks)
+                    UnhookWinEvent(hook);
                 CoUninitialize();
                 return 0;
             }
