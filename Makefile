@@ -18,9 +18,11 @@ SHELL := /bin/bash
 DEB_RUN := cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libgl-dev libx11-dev libxcb1-dev \
 	librsvg2-bin python3 fontconfig fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick
 # The Linux test suite on top of that: the test frameworks, clang and its sanitizer and fuzzer
-# run-times, memcheck, weston for the end-to-end tests on Wayland, and xrdb to give the tests' X
-# servers a desktop's resolution (Xft.dpi).
-DEB_TEST := libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev valgrind weston x11-xserver-utils
+# run-times, memcheck, weston for the end-to-end tests on Wayland, xrdb to give the tests' X servers a
+# desktop's resolution (Xft.dpi), and a private D-Bus session with the accessibility bus and Debian's
+# AT-SPI client for the screen reader's view of the window.
+DEB_TEST := libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev valgrind weston x11-xserver-utils dbus \
+	at-spi2-core python3-pyatspi
 # Making, validating and running the Debian package: dpkg-shlibdeps (with file) and the validators.
 DEB_PACKAGE := dpkg-dev file desktop-file-utils appstream lintian
 # The Windows build: the mingw-w64 cross compiler, Wine to run its tests and Wine's raster fonts,

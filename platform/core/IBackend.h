@@ -6,6 +6,7 @@
 
 #include "ITextRasterizer.h"
 #include "SysUtils.h"
+#include "TAccessibleChange.h"
 #include "TPlatformMetrics.h"
 #include "Types.h"
 
@@ -43,6 +44,11 @@ public:
     virtual String PathSeparators() = 0;
     // The sizes of what the window system draws itself: frames, captions, borders, scroll bars.
     virtual TPlatformMetrics Metrics() = 0;
+
+    // Tells assistive technology that an accessible object changed (TWinControl::Accessible): the
+    // control itself (TWinControl::AccessibleSelf) or one of its parts. Called only for a control
+    // with a window.
+    virtual void AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) = 0;
 };
 
 // The installed back end; raises EInvalidOperation when there is none.

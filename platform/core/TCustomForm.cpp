@@ -107,8 +107,11 @@ void TCustomForm::WindowResolutionChanged(int pixelsPerInch, const TRect& bounds
 
 void TCustomForm::FocusControl(TWinControl* control) {
     ChangeActiveControl(control);
-    if (control != nullptr && control->HandleAllocated() && Visible())
+    if (control != nullptr && control->HandleAllocated() && Visible()) {
         Backend().SetFocus(*control);
+        // After the window system's own news of the focus, so that this is the last word.
+        control->AccessibleFocusChanged();
+    }
 }
 
 void TCustomForm::ChangeActiveControl(TWinControl* control) {
@@ -178,8 +181,11 @@ void TCustomForm::WindowActivated() {
 
 void TCustomForm::WindowFocusedControl(TWinControl* control) {
     // The window system has already moved its focus; only the form's record of it follows.
-    if (control != this)
-        ChangeActiveControl(control);
+    if (control == this || control == activeControl_)
+        return;
+    ChangeActiveControl(control);
+    if (control != nullptr)
+        control->AccessibleFocusChanged();
 }
 
 void TCustomForm::WindowCloseRequested() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "AccessibleText.h"
 #include "Exception.h"
 #include "IBackend.h"
 #include "TPropertyValue.h"
@@ -83,4 +84,15 @@ bool TDBGrid::SetProperty(const String& name, const TPropertyValue& value, TRead
     if (name.rfind("TitleFont.", 0) == 0)
         return titleFont_.SetProperty(name.substr(10), value, reader);
     return TWinControl::SetProperty(name, value, reader);
+}
+
+TAccessibleObject TDBGrid::DescribeAccessible() const {
+    // Bound to no data source, the grid has no records.
+    constexpr int records = 0;
+    TAccessibleObject object;
+    object.Role = TAccessibleRole::Table;
+    object.Name = records == 1 ? AccessibleText(TAccessibleTextId::GridOneRow)
+                               : AccessibleText(TAccessibleTextId::GridRows, {records});
+    object.Description = AccessibleText(TAccessibleTextId::GridHelp);
+    return object;
 }

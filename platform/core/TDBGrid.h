@@ -62,6 +62,10 @@ public:
     void ScaleToTextHeight(int textHeight, int designTextHeight) override;
     bool SetProperty(const String& name, const TPropertyValue& value, TReader& reader) override;
 
+protected:
+    // A table, named with its number of records.
+    TAccessibleObject DescribeAccessible() const override;
+
 private:
     static constexpr int kDesignIndicatorWidth = 11;
     static constexpr int kDesignColumnWidth = 64;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "AccessibleText.h"
 #include "Exception.h"
 #include "IBackend.h"
 #include "ITabRow.h"
@@ -111,4 +112,24 @@ void TPageControl::SyncTabRow(ITabRow& row) {
 void TPageControl::TabRowSelected(int index) {
     if (!syncingTabRow_)
         SetTabIndex(index);
+}
+
+TAccessibleObject TPageControl::DescribeAccessible() const {
+    TAccessibleObject object;
+    object.Role = TAccessibleRole::PageTabList;
+    object.Name = AccessibleText(TAccessibleTextId::PageTabList);
+    return object;
+}
+
+std::vector<TAccessibleObject> TPageControl::DescribeAccessibleParts() const {
+    std::vector<TAccessibleObject> tabs;
+    for (const TTabSheet* page : Pages()) {
+        TAccessibleObject tab;
+        tab.Role = TAccessibleRole::PageTab;
+        tab.Name = page->Caption();
+        tab.Focusable = true;
+        tab.Selected = page == activePage_;
+        tabs.push_back(std::move(tab));
+    }
+    return tabs;
 }

@@ -39,7 +39,13 @@ public:
 
     static constexpr int FrameMargin = 4;
 
+    // The current page's tab has the focus while the page control has it.
+    int AccessibleFocusPart() const override { return TabIndex(); }
+
 protected:
+    // A row of page tabs; its parts are the tabs, one per page, named by the pages' captions.
+    TAccessibleObject DescribeAccessible() const override;
+    std::vector<TAccessibleObject> DescribeAccessibleParts() const override;
     void AlignControls(TRect rect) override;
     void ChildBoundsChanged(TControl& child) override;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "AccessibleText.h"
 #include "IBackend.h"
+#include "TImage.h"
 
 TRect TScrollBox::ClientRect() const {
     const TPlatformMetrics metrics = PlatformMetrics();
@@ -67,6 +69,7 @@ void TScrollBox::SetVertPosition(int position) {
     // The window system moves the content and the bar's thumb: only the newly exposed strip is painted.
     if (HandleAllocated())
         Backend().ScrollWindow(*this, 0, delta);
+    AccessibleStateChanged();
 }
 
 void TScrollBox::FocusChanged(bool) {
@@ -139,4 +142,50 @@ void TScrollBox::WndProc(TMessage& message) {
             break;
     }
     message.Result = 0;
+}
+
+bool TScrollBox::ShowsPicture() const {
+    for (int i = 0; i < ControlCount(); ++i)
+        if (dynamic_cast<const TImage*>(Controls(i)) != nullptr && Controls(i)->Visible())
+            return true;
+    return false;
+}
+
+TAccessibleObject::Range TScrollBox::PositionValue() const {
+    TAccessibleObject::Range value;
+    value.Current = position_;
+    value.Minimum = 0;
+    value.Maximum = VertMaxPosition();
+    value.Step = LineIncrement;
+    value.Text = IntToStr(position_);
+    return value;
+}
+
+TAccessibleObject TScrollBox::DescribeAccessible() const {
+    const bool picture = ShowsPicture();
+    // The rows in view: from the position down to the last one the client area shows.
+    const int bottom = std::max(position_, std::min(position_ + ClientRect().Height(), range_) - 1);
+    TAccessibleObject object;
+    object.Role = picture ? TAccessibleRole::Chart : TAccessibleRole::Pane;
+    object.Name =
+        AccessibleText(picture ? TAccessibleTextId::ChartVisiblePart : TAccessibleTextId::ScrollAreaVisible,
+                       {position_, bottom, range_});
+    object.Description =
+        AccessibleText(picture ? TAccessibleTextId::ChartHelp : TAccessibleTextId::ScrollAreaHelp);
+    object.Value = PositionValue();
+    return object;
+}
+
+std::vector<TAccessibleObject> TScrollBox::DescribeAccessibleParts() const {
+    TAccessibleObject bar;
+    bar.Role = TAccessibleRole::ScrollBar;
+    bar.Name = AccessibleText(TAccessibleTextId::VerticalScrollBar);
+    bar.Vertical = true;
+    bar.Shown = barVisible_;
+    bar.Value = PositionValue();
+    return {bar};
+}
+
+void TScrollBox::SetAccessibleValue(int, int value) {
+    SetVertPosition(value);
 }

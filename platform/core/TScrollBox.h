@@ -41,7 +41,15 @@ public:
 
     void FocusChanged(bool focused) override;
 
+    // Assistive technology moves the position (the box's value, or its bar's: part 0).
+    void SetAccessibleValue(int part, int value) override;
+
 protected:
+    // A box showing a picture is a chart of the picture's pixel rows (otherwise a scrolled pane): its
+    // name says which rows are in view, its value is the position, 0 to VertMaxPosition() in lines of
+    // LineIncrement. Its one part is the vertical scroll bar, with the same value.
+    TAccessibleObject DescribeAccessible() const override;
+    std::vector<TAccessibleObject> DescribeAccessibleParts() const override;
     void WndProc(TMessage& message) override;
     void AlignControls(TRect rect) override;
     void ChildBoundsChanged(TControl& child) override;
@@ -50,6 +58,8 @@ private:
     void KeyDown(WPARAM key);
     int ContentBottom() const;
     void UpdateRange();
+    bool ShowsPicture() const;
+    TAccessibleObject::Range PositionValue() const;
 
     int range_ = 0;
     int position_ = 0;

@@ -84,6 +84,7 @@ void TWinControl::CreateWnd() {
         backend.SetWindowBounds(*this);
         backend.UpdateWindowState(*this);
         backend.SetWindowVisible(*this, Visible());
+        AccessibleStateChanged();  // what assistive technology starts from
         for (TControl* control : controls_)
             if (auto* child = dynamic_cast<TWinControl*>(control))
                 child->HandleNeeded();
@@ -101,6 +102,7 @@ void TWinControl::DestroyHandle() {
             child->DestroyHandle();
     HandleTable().erase(handle_);
     handle_ = nullptr;
+    accessibleReported_.clear();
     if (HasBackend())
         Backend().DestroyWindow(*this);
 }
@@ -227,8 +229,10 @@ void TWinControl::FontChanged() {
 }
 
 void TWinControl::UpdateWindowState() {
-    if (HandleAllocated())
-        Backend().UpdateWindowState(*this);
+    if (!HandleAllocated())
+        return;
+    Backend().UpdateWindowState(*this);
+    AccessibleStateChanged();
 }
 
 void TWinControl::SetTabOrder(int tabOrder) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "TAccessibleObject.h"
 #include "TControl.h"
 #include "TWindowKind.h"
 #include "WinApi.h"
@@ -81,6 +82,20 @@ public:
     // Finds the control that owns a handle; null when none does.
     static TWinControl* FindControl(HWND handle);
 
+    // What assistive technology is told about this control (AccessibleSelf) and about each part of it
+    // that has no window of its own, numbered from 0 (a page control's tabs, a scroll box's bar):
+    // role, name, description and value, with the focus filled in. Back ends only translate it; what
+    // changes is reported to the back end (IBackend::AccessibleChanged) as it changes.
+    static constexpr int AccessibleSelf = -1;
+    TAccessibleObject Accessible(int part = AccessibleSelf) const;
+    int AccessiblePartCount() const;
+    // The part that has the focus while this control has it, or AccessibleSelf.
+    virtual int AccessibleFocusPart() const { return AccessibleSelf; }
+    // Assistive technology sets the value of the control or of a part; what has no value ignores it.
+    virtual void SetAccessibleValue(int part, int value);
+    // The form gave this control the focus: the back end tells assistive technology, naming the part.
+    void AccessibleFocusChanged();
+
 protected:
     virtual void WndProc(TMessage& message);
     virtual void CreateWnd();
@@ -91,6 +106,13 @@ protected:
     void VisibleChanged() override;
     void CaptionChanged() override;
     void FontChanged() override;
+    // Roles, names and descriptions, whose texts come from AccessibleText: by default a top-level
+    // window, or a pane, named by the caption.
+    virtual TAccessibleObject DescribeAccessible() const;
+    virtual std::vector<TAccessibleObject> DescribeAccessibleParts() const { return {}; }
+    // Reports to the back end every name, description and value of the control and its parts that
+    // differs from what it last reported, and a focused part that moved.
+    void AccessibleStateChanged();
 
 private:
     friend class TControl;
@@ -105,4 +127,7 @@ private:
     bool tabStop_ = false;
     bool aligning_ = false;
     int alignDisabled_ = 0;
+    // What assistive technology was last told: the control, then each part.
+    std::vector<TAccessibleObject> accessibleReported_;
+    int focusPartReported_ = AccessibleSelf;
 };

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "CallCore.h"
+#include "QtAccessibility.h"
 #include "QtControlWidget.h"
 #include "QtConvert.h"
 #include "QtFormWindow.h"
@@ -57,12 +58,14 @@ QtBackend::QtBackend()
       focusWatcher_(std::make_unique<QObject>()),
       metrics_(MetricsAt(ScreenResolution())) {
     qApp->installEventFilter(wheelRouter_.get());
+    QtAccessibility::Install();
     QObject::connect(qApp, &QApplication::focusChanged, focusWatcher_.get(),
                      [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 QtBackend::~QtBackend() {
     qApp->removeEventFilter(wheelRouter_.get());
+    QtAccessibility::Remove();
     // Windows still open when the back end goes (the class library takes them down itself
     // otherwise): children first, since a Qt widget takes its child widgets with it.
     std::vector<const TWinControl*> controls;
@@ -171,6 +174,11 @@ void QtBackend::FocusChanged(QWidget* now) {
     if (form == nullptr)
         return;
     CallCore([&] { form->WindowFocusedControl(&widget->Control()); });
+}
+
+void QtBackend::AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) {
+    if (QtControlWidget* widget = WidgetOf(control))
+        QtAccessibility::Changed(*widget, part, change);
 }
 
 void QtBackend::RunMessageLoop() {

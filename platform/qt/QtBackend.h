@@ -39,6 +39,8 @@ public:
     // form's frame is our own (the window manager's decoration lies outside it), and the scroll box's
     // border and bar and the tab row are laid out by us, so Qt has no size of its own for any of them.
     TPlatformMetrics Metrics() override { return metrics_; }
+    // Qt's accessibility events (QtAccessibility).
+    void AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) override;
 
     // The widget showing a control; null when it has no window.
     QtControlWidget* WidgetOf(const TWinControl& control) const;

@@ -10,6 +10,9 @@ class TWinControl;
 // shows them, paints the control's graphic children (such as images) from their bitmaps, and reports
 // what the user does back to the control.
 class QtControlWidget : public QWidget {
+    // A class of its own for Qt's accessibility, which asks its factories by class (QtAccessibility).
+    Q_OBJECT
+
 public:
     QtControlWidget(TWinControl& control, QWidget* parent);
 
@@ -23,6 +26,15 @@ public:
     virtual void UpdateLayout() {}
     // Moves the client area's contents by (dx, dy).
     virtual void ScrollContents(int dx, int dy);
+
+    // The widget that shows the control to assistive technology: this one, unless a Qt widget inside
+    // it does (the grid's table), which then carries the control's name and description; null while
+    // that widget is being made.
+    virtual QWidget* AccessibleWidget() { return this; }
+    // Where a part of the control (TWinControl::Accessible) is drawn, in this widget's coordinates,
+    // and the Qt widget that draws it, if one does (its interface is then the part's).
+    virtual QRect AccessiblePartRect(int) const { return {}; }
+    virtual QWidget* AccessiblePartWidget(int) const { return nullptr; }
 
     // The control behind a widget, searching up from it; null outside any control's window.
     static QtControlWidget* Find(QWidget* widget);

@@ -32,8 +32,8 @@ private:
 };
 }  // namespace
 
-QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent)
-    : QtControlWidget(grid, parent), grid_(grid), table_(new QtGridTable(this)) {
+QtGridWidget::QtGridWidget(TDBGrid& grid, QWidget* parent) : QtControlWidget(grid, parent), grid_(grid) {
+    table_ = new QtGridTable(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setVerticalHeader(new IndicatorColumn(grid, table_));
     // As an item view the new header would say it takes text; only the table does, while focused.
@@ -54,6 +54,16 @@ void QtGridWidget::UpdateState() {
     table_->setShowGrid((options & (dgColLines | dgRowLines)) != 0);
     table_->setTabKeyNavigation((options & dgTabs) != 0);
     table_->verticalHeader()->viewport()->update();  // the indicator follows the focus
+    // Qt tells assistive technology of every setting, changed or not.
+    const TAccessibleObject accessible = grid_.Accessible();
+    if (table_->accessibleName() != ToQString(accessible.Name))
+        table_->setAccessibleName(ToQString(accessible.Name));
+    if (table_->accessibleDescription() != ToQString(accessible.Description))
+        table_->setAccessibleDescription(ToQString(accessible.Description));
+}
+
+QWidget* QtGridWidget::AccessibleWidget() {
+    return table_;
 }
 
 void QtGridWidget::UpdateLayout() {

@@ -15,8 +15,12 @@ public:
     void UpdateState() override;
     void UpdateLayout() override;
     QTableWidget* Table() const { return table_; }
+    // Qt's table shows the grid to assistive technology, with the grid's name and description.
+    QWidget* AccessibleWidget() override;
 
 private:
     TDBGrid& grid_;
-    QTableWidget* table_;
+    // Made in the constructor's body: while it is being made, Qt may ask which widget shows the grid
+    // (AccessibleWidget), and the answer is still none, not this one.
+    QTableWidget* table_ = nullptr;
 };

@@ -62,3 +62,7 @@ void QtPageControlWidget::paintEvent(QPaintEvent* event) {
         DrawEdge(painter, frame, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
     });
 }
+
+QRect QtPageControlWidget::AccessiblePartRect(int part) const {
+    return tabBar_->tabRect(part).translated(tabBar_->pos());
+}

@@ -13,6 +13,8 @@ public:
     void UpdateState() override;
     void UpdateLayout() override;
     QTabBar* TabBar() const { return tabBar_; }
+    // The parts are the tabs.
+    QRect AccessiblePartRect(int part) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -25,10 +25,8 @@ private:
 };
 
 QtScrollBoxWidget::QtScrollBoxWidget(TScrollBox& box, QWidget* parent)
-    : QtControlWidget(box, parent),
-      box_(box),
-      viewport_(new Viewport(*this)),
-      scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+    : QtControlWidget(box, parent), box_(box), viewport_(new Viewport(*this)) {
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->setFocusPolicy(Qt::NoFocus);
     scrollBar_->setSingleStep(TScrollBox::LineIncrement);
     QObject::connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
@@ -95,4 +93,12 @@ void QtScrollBoxWidget::PaintFocusFrame(QPainter& painter, int from, int to) {
                         painter.drawPoint(x, y);
         }
     }
+}
+
+QRect QtScrollBoxWidget::AccessiblePartRect(int) const {
+    return scrollBar_->geometry();
+}
+
+QWidget* QtScrollBoxWidget::AccessiblePartWidget(int) const {
+    return scrollBar_;
 }

@@ -19,6 +19,9 @@ public:
     void UpdateLayout() override;
     void ScrollContents(int dx, int dy) override;
     QScrollBar* ScrollBar() const { return scrollBar_; }
+    // The one part is the scroll bar.
+    QRect AccessiblePartRect(int part) const override;
+    QWidget* AccessiblePartWidget(int part) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +34,8 @@ private:
 
     TScrollBox& box_;
     QWidget* viewport_;
-    QScrollBar* scrollBar_;
+    // Made in the constructor's body: while it is being made, Qt may ask which part it draws
+    // (AccessiblePartWidget), and the answer must be none yet.
+    QScrollBar* scrollBar_ = nullptr;
     bool syncing_ = false;
 };

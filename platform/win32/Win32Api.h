@@ -19,6 +19,8 @@
 
 #include <commctrl.h>
 #include <imm.h>
+#include <ole2.h>
+#include <oleacc.h>
 
 #undef WINAPI
 #undef WM_VSCROLL

@@ -62,6 +62,7 @@ TShiftState WheelShift(WPARAM wParam) {
 }  // namespace
 
 Win32Backend::Win32Backend() {
+    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     Win32Window::RegisterClass(GetModuleHandleW(nullptr));
@@ -80,6 +81,8 @@ Win32Backend::~Win32Backend() {
         controls.push_back(entry.first);
     for (const TWinControl* control : ChildrenFirst(std::move(controls)))
         windows_.erase(control);
+    if (comInitialized_)
+        CoUninitialize();
 }
 
 Win32Window* Win32Backend::WindowOf(const TWinControl& control) const {
@@ -156,6 +159,30 @@ void Win32Backend::DeliverWheel(TControl& target, UINT message, WPARAM wParam, L
     // The message's time lets the form tell a pause between turns from one fast turn.
     const auto time = static_cast<std::uint32_t>(GetMessageTime());
     CallCore([&] { form->WindowMouseWheel(shift, delta, where, time); });
+}
+
+void Win32Backend::AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) {
+    const HWND handle = HandleOf(control);
+    if (handle == nullptr)
+        return;
+    DWORD event = EVENT_OBJECT_FOCUS;
+    switch (change) {
+        case TAccessibleChange::Focus:
+            event = EVENT_OBJECT_FOCUS;
+            break;
+        case TAccessibleChange::Name:
+            event = EVENT_OBJECT_NAMECHANGE;
+            break;
+        case TAccessibleChange::Description:
+            event = EVENT_OBJECT_DESCRIPTIONCHANGE;
+            break;
+        case TAccessibleChange::Value:
+            event = EVENT_OBJECT_VALUECHANGE;
+            break;
+    }
+    // Parts are the client object's children 1, 2, ... (Win32Accessible).
+    NotifyWinEvent(event, handle, OBJID_CLIENT,
+                   part == TWinControl::AccessibleSelf ? CHILDID_SELF : part + 1);
 }
 
 bool Win32Backend::HandleNavigationKey(const MSG& message) {

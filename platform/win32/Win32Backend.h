@@ -40,6 +40,8 @@ public:
     // made, another when the window moves to a monitor of another (SetResolution).
     TPlatformMetrics Metrics() override { return metrics_; }
     void SetResolution(UINT dpi);
+    // NotifyWinEvent for the control's client object (OBJID_CLIENT), a part by its child id.
+    void AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) override;
 
     // The window showing a control; null when it has none.
     Win32Window* WindowOf(const TWinControl& control) const;
@@ -57,4 +59,6 @@ private:
     std::unordered_map<const TWinControl*, std::unique_ptr<Win32Window>> windows_;
     Win32Fonts fonts_;
     TPlatformMetrics metrics_;
+    // COM, which carries our windows' accessible objects to other processes (LresultFromObject).
+    bool comInitialized_ = false;
 };

@@ -74,3 +74,12 @@ LRESULT Win32ScrollBoxWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
     CallCore([&] { box_.Perform(WM_VSCROLL, MakeScrollWParam(code, position), 0); });
     return 0;
 }
+
+bool Win32ScrollBoxWindow::AccessiblePartLocation(int, RECT& screen) const {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetScrollBarInfo(Handle(), OBJID_VSCROLL, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0)
+        return false;
+    screen = info.rcScrollBar;
+    return true;
+}

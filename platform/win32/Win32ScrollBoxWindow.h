@@ -13,6 +13,8 @@ public:
 
     void UpdateState() override;
     void ScrollContents(int dx, int dy) override;
+    // The one part is the scroll bar.
+    bool AccessiblePartLocation(int part, RECT& screen) const override;
 
 protected:
     DWORD Style() const override;

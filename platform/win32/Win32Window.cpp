@@ -8,6 +8,7 @@
 #include "TBitmap.h"
 #include "TCustomForm.h"
 #include "TWinControl.h"
+#include "Win32Accessible.h"
 #include "Win32Backend.h"
 #include "Win32BitmapPainter.h"
 #include "Win32Convert.h"
@@ -143,6 +144,17 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             CallCore([&] { control_.Perform(WM_KEYDOWN, key, 0); });
             return subclassed_ ? Default(message, wParam, lParam) : 0;
         }
+        case WM_GETOBJECT:
+            // Assistive technology asks for the client area's object: the library's, for our own
+            // windows; a system control keeps the system's.
+            if (!subclassed_ && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+                if (Win32Accessible* object = Win32Accessible::Create(handle_)) {
+                    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, object);
+                    object->Release();
+                    return result;
+                }
+            }
+            return Default(message, wParam, lParam);
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
             if (Win32Window* source = FromHandle(header.hwndFrom))

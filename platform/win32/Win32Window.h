@@ -8,7 +8,9 @@ class Win32Backend;
 // The native window of one windowed control. Our own window class paints the control's background and
 // its graphic children; a control shown by a system control (the tab control) subclasses that window
 // instead. Every message passes through one dispatch point, which keeps exceptions inside and routes
-// the wheel, focus and clicks to the class library before anything else sees them.
+// the wheel, focus and clicks to the class library before anything else sees them. Our own windows
+// answer assistive technology with the library's accessible objects (Win32Accessible); a system control
+// keeps the system's.
 class Win32Window {
 public:
     Win32Window(Win32Backend& backend, TWinControl& control);
@@ -32,6 +34,9 @@ public:
     virtual void ScrollContents(int dx, int dy);
     // A notification this window sent to its parent (WM_NOTIFY).
     virtual void Notified(const NMHDR&) {}
+    // Where a part of the control (TWinControl::Accessible) shows, in screen coordinates; false when
+    // it does not show.
+    virtual bool AccessiblePartLocation(int, RECT&) const { return false; }
 
     static const wchar_t* const ClassName;
     static void RegisterClass(HINSTANCE instance);

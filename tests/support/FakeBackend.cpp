@@ -51,6 +51,10 @@ void FakeBackend::SetFocus(TWinControl& control) {
     focusTargets.push_back(&control);
 }
 
+void FakeBackend::AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) {
+    accessibleChanges.push_back({&control, part, change, control.Accessible(part)});
+}
+
 void FakeBackend::RunMessageLoop() {
     ++loopRuns;
     // Taken out first, so that a script that ends up here again does not run twice.

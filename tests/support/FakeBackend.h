@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IBackend.h"
+#include "TAccessibleObject.h"
 #include "Types.h"
 
 class FakeBackend : public IBackend {
@@ -25,6 +26,12 @@ public:
         TWinControl* control;
         int dx;
         int dy;
+    };
+    struct AccessibleCall {
+        TWinControl* control;
+        int part;
+        TAccessibleChange change;
+        TAccessibleObject object;  // what the object said at the time of the call
     };
     struct ErrorBox {
         String title;
@@ -52,6 +59,7 @@ public:
     std::vector<ScrollCall> scrolls;
     std::vector<TWinControl*> focusTargets;
     std::vector<ErrorBox> errorBoxes;
+    std::vector<AccessibleCall> accessibleChanges;
     std::vector<TFontDesc> glyphFonts;  // the font of each glyph asked for
     int loopRuns = 0;
     int quitRequests = 0;
@@ -77,6 +85,7 @@ public:
     String ExecutablePath() override;
     String PathSeparators() override;
     TPlatformMetrics Metrics() override { return metrics; }
+    void AccessibleChanged(TWinControl& control, int part, TAccessibleChange change) override;
     // What Metrics() reports: the design's sizes unless a test sets others.
     TPlatformMetrics metrics;
 };
