@@ -29,7 +29,6 @@ DESIGN_CLIENT = (862, 606)
 DESIGN_TEXT_HEIGHT = 13
 # Room for the window at 192 pixels per inch; the session's Windows desktop gets the same size.
 SCREEN = (2560, 1600)
-WINE_SESSION = os.path.join(winehost.HERE, "wine-session")
 DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
 
 
@@ -41,21 +40,14 @@ class Session:
         self.env = dict(os.environ, WINE_SCREEN=f"{SCREEN[0]}x{SCREEN[1]}x24")
 
     def __enter__(self):
-        self._session("stop")  # a session of an earlier run would have the old desktop's size
-        self._session("start")
+        # A session left by an earlier run would have that run's desktop size.
+        winehost.wine_session("stop", self.opts, self.env)
+        winehost.wine_session("start", self.opts, self.env)
         return self
 
     def __exit__(self, *exc):
-        self._session("stop")
+        winehost.wine_session("stop", self.opts, self.env)
         return False
-
-    def _session(self, command):
-        log = os.path.join(self.opts.artifacts, "wine-session.log")
-        with open(log, "ab") as out:
-            code = subprocess.run([WINE_SESSION, command, self.opts.prefix], stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=out, env=self.env, timeout=300).returncode
-        if code != 0:
-            raise Failure(f"wine-session {command} exited {code}; see {log}")
 
     def run(self, *args):
         """A Windows program run to its end: its output; fails on a non-zero exit code."""

@@ -37,7 +37,6 @@ from report import Failure, run_main  # noqa: E402
 
 import product  # noqa: E402
 
-WINE_SESSION = os.path.join(winehost.HERE, "wine-session")
 INSTALL_DIR = "C:\\Program Files\\ruledchart"
 INSTALLED_EXE = INSTALL_DIR + "\\ruledchart.exe"
 UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
@@ -74,14 +73,14 @@ class Prefix:
         if os.path.exists(self.marker):
             print(f"NOTE an earlier run stopped with the program installed in {self.opts.prefix}: making it anew",
                   flush=True)
-            self._session("stop")
+            winehost.wine_session("stop", self.opts)
             shutil.rmtree(self.opts.prefix, ignore_errors=True)
             os.remove(self.marker)
-        self._session("start")
+        winehost.wine_session("start", self.opts)
         return self
 
     def __exit__(self, *exc):
-        self._session("stop")
+        winehost.wine_session("stop", self.opts)
         return False
 
     def mark_installed(self, installed):
@@ -90,15 +89,6 @@ class Prefix:
             open(self.marker, "w").close()
         elif os.path.exists(self.marker):
             os.remove(self.marker)
-
-    def _session(self, command):
-        # The session's processes outlive the command: they get a file, never a pipe to wait on.
-        log = os.path.join(self.opts.artifacts, "wine-session.log")
-        with open(log, "ab") as out:
-            code = subprocess.run([WINE_SESSION, command, self.opts.prefix], stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=out, timeout=300).returncode
-        if code != 0:
-            raise Failure(f"wine-session {command} exited {code}; see {log}")
 
     def wine(self, *args, timeout=180):
         """Runs a Windows program to its end: its exit code and output.  The output goes through a

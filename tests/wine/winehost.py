@@ -49,6 +49,7 @@ from program import Program  # noqa: E402
 from report import Failure  # noqa: E402
 
 WINE_RUN = os.path.join(HERE, "wine-run")
+WINE_SESSION = os.path.join(HERE, "wine-session")
 
 
 def parse_args(description, extra=None):
@@ -71,6 +72,17 @@ def parse_args(description, extra=None):
     # The Linux harness closes windows with its wm_close helper; under Wine Alt+F4 does it.
     opts.wm_close = None
     return opts
+
+
+def wine_session(command, opts, env=None):
+    """Starts or stops ("start", "stop") the Wine session of opts.prefix, for a test that has a prefix
+    of its own.  The session's processes outlive the command: they get a file, never a pipe to wait on."""
+    log = os.path.join(opts.artifacts, "wine-session.log")
+    with open(log, "ab") as out:
+        code = subprocess.run([WINE_SESSION, command, opts.prefix], stdin=subprocess.DEVNULL,
+                              stdout=out, stderr=out, env=env, timeout=300).returncode
+    if code != 0:
+        raise Failure(f"wine-session {command} exited {code}; see {log}")
 
 
 class WineProgram(Program):
