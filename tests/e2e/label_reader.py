@@ -106,6 +106,9 @@ class LabelReader:
         except Failure as err:
             self._problem = f"the labels at the top of the chart could not be learned: {err}"
 
+    def learned(self):
+        return self._problem is None
+
     def require_learned(self):
         """Fails with the reason when learn_top did not succeed."""
         if self._problem:

@@ -291,6 +291,7 @@ class Program:
         """Polls screenshots until the chart is drawn at the top of its view.
         Returns (image, seconds from process start to that screenshot)."""
         deadline = time.monotonic() + timeout
+        previous, unchanged = None, 0
         while True:
             self._check_alive("waiting for the chart")
             t_shot = time.monotonic()
@@ -298,8 +299,14 @@ class Program:
             origin = self.chart_origin
             kinds = "".join(row_kind(img, origin, y) for y in range(61))
             if kinds == "".join(expected_row_kind(y) for y in range(61)):
+                # A first frame may reach the screen in pieces (Wine on a loaded machine): the
+                # chart is there once the whole view can be learned, or once the picture stays
+                # as it is (a chart drawn wrong stays wrong, and later reads say why).
                 self._labels.learn_top(img, origin)
-                return img, t_shot - self.t_start
+                unchanged = unchanged + 1 if img.rgb == previous else 0
+                previous = img.rgb
+                if self._labels.learned() or unchanged >= 3 or time.monotonic() > deadline:
+                    return img, t_shot - self.t_start
             if time.monotonic() > deadline:
                 raise Failure(f"no chart at screen {origin} after {timeout:.0f} s; first view rows seen "
                               f"{kinds!r}; screenshot {self.last_screenshot}")
