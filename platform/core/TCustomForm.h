@@ -40,7 +40,7 @@ public:
     void Close();
 
     // The resolution the form's font is at, and that font's text height, which its layout was scaled
-    // to: the description's values until the form is built, the screen's after.
+    // to: the form description's values until the form is built, the screen's after.
     int PixelsPerInch() const { return pixelsPerInch_; }
     int TextHeight() const { return textHeight_; }
 
@@ -100,7 +100,7 @@ private:
     TWinControl* activeControl_ = nullptr;
     int pixelsPerInch_ = 96;
     int textHeight_ = 0;
-    // The font's height, resolution and text height as the description gave them, so that every
+    // The font's height, resolution and text height as the form description gave them, so that every
     // rescaling starts from the design and no rounding accumulates.
     int designFontHeight_ = 0;
     int designPixelsPerInch_ = 0;
