@@ -73,6 +73,19 @@ QAccessible::Role QtAccessibility::Role(TAccessibleRole role) {
     return QAccessible::NoRole;
 }
 
+std::optional<QString> QtAccessibility::Text(const TAccessibleObject& object, QAccessible::Text t) {
+    switch (t) {
+        case QAccessible::Name:
+            return ToQString(object.Name);
+        case QAccessible::Description:
+            return ToQString(object.Description);
+        case QAccessible::Value:
+            return object.Value ? ToQString(object.Value->Text) : QString();
+        default:
+            return std::nullopt;
+    }
+}
+
 QAccessible::State QtAccessibility::State(const TAccessibleObject& object, QAccessible::State state) {
     state.focusable = object.Focusable;
     state.focused = object.Focused;

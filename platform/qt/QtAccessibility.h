@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <optional>
 
 #include "TAccessibleChange.h"
 #include "TAccessibleObject.h"
@@ -26,6 +27,8 @@ public:
     static TAccessibleObject Read(const TWinControl& control, int part);
     static int PartCount(const TWinControl& control);
     static QAccessible::Role Role(TAccessibleRole role);
+    // The object's text of kind `t`, for the kinds the library gives (name, description, value).
+    static std::optional<QString> Text(const TAccessibleObject& object, QAccessible::Text t);
     // The object's state over `state`, what Qt knows of its widget.
     static QAccessible::State State(const TAccessibleObject& object, QAccessible::State state);
     // The interface of a control's window or of a part of it; null when there is none.

@@ -4,7 +4,6 @@
 #include "QtAccessibility.h"
 #include "QtAccessiblePart.h"
 #include "QtControlWidget.h"
-#include "QtConvert.h"
 #include "TWinControl.h"
 
 namespace {
@@ -18,8 +17,9 @@ QtAccessibleControl::~QtAccessibleControl() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-TAccessibleObject QtAccessibleControl::Object() const {
-    return QtAccessibility::Read(Widget().Control(), kSelf);
+TWinControl* QtAccessibleControl::LibraryControl(int& part) const {
+    part = kSelf;
+    return &Widget().Control();
 }
 
 QtControlWidget& QtAccessibleControl::Widget() const {
@@ -43,17 +43,9 @@ QAccessible::State QtAccessibleControl::state() const {
 }
 
 QString QtAccessibleControl::text(QAccessible::Text t) const {
-    const TAccessibleObject object = Object();
-    switch (t) {
-        case QAccessible::Name:
-            return ToQString(object.Name);
-        case QAccessible::Description:
-            return ToQString(object.Description);
-        case QAccessible::Value:
-            return object.Value ? ToQString(object.Value->Text) : QString();
-        default:
-            return QAccessibleWidget::text(t);
-    }
+    if (std::optional<QString> text = QtAccessibility::Text(Object(), t))
+        return *text;
+    return QAccessibleWidget::text(t);
 }
 
 QAccessibleInterface* QtAccessibleControl::focusChild() const {
@@ -112,30 +104,4 @@ void* QtAccessibleControl::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::ValueInterface && Object().Value)
         return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
-}
-
-QVariant QtAccessibleControl::currentValue() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Current) : QVariant();
-}
-
-void QtAccessibleControl::setCurrentValue(const QVariant& value) {
-    TWinControl& control = Widget().Control();
-    const int position = value.toInt();
-    CallCore([&] { control.SetAccessibleValue(kSelf, position); });
-}
-
-QVariant QtAccessibleControl::maximumValue() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Maximum) : QVariant();
-}
-
-QVariant QtAccessibleControl::minimumValue() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Minimum) : QVariant();
-}
-
-QVariant QtAccessibleControl::minimumStepSize() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Step) : QVariant();
 }

@@ -4,15 +4,16 @@
 #include <map>
 #include <vector>
 
-#include "TAccessibleObject.h"
+#include "QtAccessibleValue.h"
 
 class QtControlWidget;
+class TWinControl;
 
 // The accessible interface of a control's window: role, name, description, value and focus are the
 // class library's (QtAccessibility::Read); position, size and visibility are the widget's. Its
 // children are first the control's parts (QtAccessiblePart), then the windows of its child controls;
 // the widgets the back end draws the control with (tab bar, scroll bar, viewport) are not listed.
-class QtAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface {
+class QtAccessibleControl : public QAccessibleWidget, public QtAccessibleValue {
 public:
     explicit QtAccessibleControl(QtControlWidget& widget);
     ~QtAccessibleControl() override;
@@ -26,18 +27,12 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    QVariant currentValue() const override;
-    void setCurrentValue(const QVariant& value) override;
-    QVariant maximumValue() const override;
-    QVariant minimumValue() const override;
-    QVariant minimumStepSize() const override;
-
     // The interface of one part, made on first use.
     QAccessibleInterface* Part(int part) const;
 
 private:
     QtControlWidget& Widget() const;
-    TAccessibleObject Object() const;
+    TWinControl* LibraryControl(int& part) const override;
     std::vector<QtControlWidget*> ChildControls() const;
 
     // Part interfaces, registered with Qt's cache and deleted with this interface.

@@ -1,9 +1,7 @@
 #include "QtAccessiblePart.h"
 
-#include "CallCore.h"
 #include "QtAccessibility.h"
 #include "QtControlWidget.h"
-#include "QtConvert.h"
 #include "TWinControl.h"
 
 QtAccessiblePart::QtAccessiblePart(QtControlWidget& widget, int part, QObject* object)
@@ -21,22 +19,15 @@ QAccessibleInterface* QtAccessiblePart::parent() const {
     return widget_ != nullptr ? QAccessible::queryAccessibleInterface(widget_.data()) : nullptr;
 }
 
-TAccessibleObject QtAccessiblePart::Object() const {
-    return isValid() ? QtAccessibility::Read(widget_->Control(), part_) : TAccessibleObject{};
+TWinControl* QtAccessiblePart::LibraryControl(int& part) const {
+    if (!isValid())
+        return nullptr;
+    part = part_;
+    return &widget_->Control();
 }
 
 QString QtAccessiblePart::text(QAccessible::Text t) const {
-    const TAccessibleObject object = Object();
-    switch (t) {
-        case QAccessible::Name:
-            return ToQString(object.Name);
-        case QAccessible::Description:
-            return ToQString(object.Description);
-        case QAccessible::Value:
-            return object.Value ? ToQString(object.Value->Text) : QString();
-        default:
-            return {};
-    }
+    return QtAccessibility::Text(Object(), t).value_or(QString());
 }
 
 QRect QtAccessiblePart::rect() const {
@@ -63,33 +54,4 @@ void* QtAccessiblePart::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::ValueInterface && Object().Value)
         return static_cast<QAccessibleValueInterface*>(this);
     return nullptr;
-}
-
-QVariant QtAccessiblePart::currentValue() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Current) : QVariant();
-}
-
-void QtAccessiblePart::setCurrentValue(const QVariant& value) {
-    if (!isValid())
-        return;
-    TWinControl& control = widget_->Control();
-    const int position = value.toInt();
-    const int part = part_;
-    CallCore([&] { control.SetAccessibleValue(part, position); });
-}
-
-QVariant QtAccessiblePart::maximumValue() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Maximum) : QVariant();
-}
-
-QVariant QtAccessiblePart::minimumValue() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Minimum) : QVariant();
-}
-
-QVariant QtAccessiblePart::minimumStepSize() const {
-    const TAccessibleObject object = Object();
-    return object.Value ? QVariant(object.Value->Step) : QVariant();
 }

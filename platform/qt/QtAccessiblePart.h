@@ -3,14 +3,15 @@
 #include <QAccessibleInterface>
 #include <QPointer>
 
-#include "TAccessibleObject.h"
+#include "QtAccessibleValue.h"
 
 class QtControlWidget;
+class TWinControl;
 
 // The accessible interface of a part of a control that has no widget of its own (a page control's
 // tab, a scroll box's bar): everything it says is the class library's, its place is where the
 // control's widget draws it (QtControlWidget::AccessiblePartRect).
-class QtAccessiblePart : public QAccessibleInterface, public QAccessibleValueInterface {
+class QtAccessiblePart : public QAccessibleInterface, public QtAccessibleValue {
 public:
     // `object` is the Qt widget that draws the part, if one does.
     QtAccessiblePart(QtControlWidget& widget, int part, QObject* object = nullptr);
@@ -31,15 +32,8 @@ public:
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    QVariant currentValue() const override;
-    void setCurrentValue(const QVariant& value) override;
-    QVariant maximumValue() const override;
-    QVariant minimumValue() const override;
-    QVariant minimumStepSize() const override;
-
 private:
-    // What the library says of the part; a default object once the part is gone.
-    TAccessibleObject Object() const;
+    TWinControl* LibraryControl(int& part) const override;
 
     QPointer<QtControlWidget> widget_;
     int part_;

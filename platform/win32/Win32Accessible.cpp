@@ -183,300 +183,249 @@ HRESULT Win32Accessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT
     return E_NOTIMPL;
 }
 
-HRESULT Win32Accessible::get_accParent(IDispatch** parent) {
-    if (ControlOf(window_) == nullptr)
+template <Win32Accessible::Result kResult, class Here, class... Out>
+HRESULT Win32Accessible::ForControl(Here here, Out*... results) {
+    TWinControl* control = ControlOf(window_);
+    if (control == nullptr)
         return CO_E_OBJNOTCONNECTED;
-    return system_->get_accParent(parent);
+    if ((... || (results == nullptr)))
+        return E_POINTER;
+    if constexpr (kResult == Result::Emptied)
+        ((*results = nullptr), ...);
+    return here(*control);
+}
+
+template <Win32Accessible::Result kResult, class Here, class... Out>
+HRESULT Win32Accessible::ForChild(const VARIANT& child, Here here, Out*... results) {
+    return ForControl<kResult>(
+        [&](TWinControl& control) -> HRESULT {
+            Target target;
+            if (!Resolve(control, child, target))
+                return E_INVALIDARG;
+            return here(control, target);
+        },
+        results...);
+}
+
+template <Win32Accessible::Result kResult, class FromSystem, class FromObject, class Out>
+HRESULT Win32Accessible::Ask(const VARIANT& child, FromSystem fromSystem, FromObject fromObject,
+                             Out* result) {
+    return ForChild<kResult>(
+        child,
+        [&](const TWinControl& control, const Target& target) -> HRESULT {
+            if (target.kind == Target::Window)
+                return fromSystem(target.system);
+            TAccessibleObject object;
+            if (!Read(control, target.part, object))
+                return E_FAIL;
+            return fromObject(object);
+        },
+        result);
+}
+
+HRESULT Win32Accessible::get_accParent(IDispatch** parent) {
+    return ForControl([&](const TWinControl&) { return system_->get_accParent(parent); });
 }
 
 HRESULT Win32Accessible::get_accChildCount(long* count) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (count == nullptr)
-        return E_POINTER;
-    long windows = 0;
-    const HRESULT result = system_->get_accChildCount(&windows);
-    if (FAILED(result))
-        return result;
-    *count = PartCount(*control) + windows;
-    return S_OK;
+    return ForControl(
+        [&](const TWinControl& control) {
+            long windows = 0;
+            const HRESULT result = system_->get_accChildCount(&windows);
+            if (FAILED(result))
+                return result;
+            *count = PartCount(control) + windows;
+            return S_OK;
+        },
+        count);
 }
 
 HRESULT Win32Accessible::get_accChild(VARIANT child, IDispatch** object) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (object == nullptr)
-        return E_POINTER;
-    *object = nullptr;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Window)
-        return system_->get_accChild(target.system, object);
-    return S_FALSE;  // the control's parts are simple elements, answered here
+    return ForChild<Result::Emptied>(
+        child,
+        [&](const TWinControl&, const Target& target) {
+            // The control's parts are simple elements, answered here.
+            return target.kind == Target::Window ? system_->get_accChild(target.system, object) : S_FALSE;
+        },
+        object);
 }
 
 HRESULT Win32Accessible::get_accName(VARIANT child, BSTR* name) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (name == nullptr)
-        return E_POINTER;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Window)
-        return system_->get_accName(target.system, name);
-    TAccessibleObject object;
-    if (!Read(*control, target.part, object))
-        return E_FAIL;
-    return Text(object.Name, name);
+    return Ask(
+        child, [&](VARIANT window) { return system_->get_accName(window, name); },
+        [&](const TAccessibleObject& object) { return Text(object.Name, name); }, name);
 }
 
 HRESULT Win32Accessible::get_accValue(VARIANT child, BSTR* value) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (value == nullptr)
-        return E_POINTER;
-    *value = nullptr;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Window)
-        return system_->get_accValue(target.system, value);
-    TAccessibleObject object;
-    if (!Read(*control, target.part, object))
-        return E_FAIL;
-    if (!object.Value)
-        return DISP_E_MEMBERNOTFOUND;
-    return Text(object.Value->Text, value);
+    return Ask<Result::Emptied>(
+        child, [&](VARIANT window) { return system_->get_accValue(window, value); },
+        [&](const TAccessibleObject& object) {
+            return object.Value ? Text(object.Value->Text, value) : DISP_E_MEMBERNOTFOUND;
+        },
+        value);
 }
 
 HRESULT Win32Accessible::get_accDescription(VARIANT child, BSTR* description) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (description == nullptr)
-        return E_POINTER;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Window)
-        return system_->get_accDescription(target.system, description);
-    TAccessibleObject object;
-    if (!Read(*control, target.part, object))
-        return E_FAIL;
-    return Text(object.Description, description);
+    return Ask(
+        child, [&](VARIANT window) { return system_->get_accDescription(window, description); },
+        [&](const TAccessibleObject& object) { return Text(object.Description, description); }, description);
 }
 
 HRESULT Win32Accessible::get_accRole(VARIANT child, VARIANT* role) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (role == nullptr)
-        return E_POINTER;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Window)
-        return system_->get_accRole(target.system, role);
-    TAccessibleObject object;
-    if (!Read(*control, target.part, object))
-        return E_FAIL;
-    *role = ChildId(Role(object.Role));
-    return S_OK;
+    return Ask(
+        child, [&](VARIANT window) { return system_->get_accRole(window, role); },
+        [&](const TAccessibleObject& object) {
+            *role = ChildId(Role(object.Role));
+            return S_OK;
+        },
+        role);
 }
 
 HRESULT Win32Accessible::get_accState(VARIANT child, VARIANT* state) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (state == nullptr)
-        return E_POINTER;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Window)
-        return system_->get_accState(target.system, state);
-    // What the system knows of the window (visible, offscreen), with the library's focus, selection
-    // and visibility of the control or part.
-    VARIANT window;
-    VariantInit(&window);
-    if (FAILED(system_->get_accState(ChildId(CHILDID_SELF), &window)) || window.vt != VT_I4)
-        window = ChildId(0);
-    TAccessibleObject object;
-    if (!Read(*control, target.part, object))
-        return E_FAIL;
-    *state = ChildId(State(object, window.lVal));
-    return S_OK;
+    return Ask(
+        child, [&](VARIANT window) { return system_->get_accState(window, state); },
+        [&](const TAccessibleObject& object) {
+            // What the system knows of the window (visible, offscreen), with the library's focus,
+            // selection and visibility of the control or part.
+            VARIANT window;
+            VariantInit(&window);
+            if (FAILED(system_->get_accState(ChildId(CHILDID_SELF), &window)) || window.vt != VT_I4)
+                window = ChildId(0);
+            *state = ChildId(State(object, window.lVal));
+            return S_OK;
+        },
+        state);
 }
 
 HRESULT Win32Accessible::get_accHelp(VARIANT child, BSTR* help) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (help == nullptr)
-        return E_POINTER;
-    *help = nullptr;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    return target.kind == Target::Window ? system_->get_accHelp(target.system, help) : S_FALSE;
+    return ForChild<Result::Emptied>(
+        child,
+        [&](const TWinControl&, const Target& target) {
+            return target.kind == Target::Window ? system_->get_accHelp(target.system, help) : S_FALSE;
+        },
+        help);
 }
 
 HRESULT Win32Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Window)
-        return system_->get_accHelpTopic(file, target.system, topic);
-    return DISP_E_MEMBERNOTFOUND;
+    return ForChild(child, [&](const TWinControl&, const Target& target) {
+        return target.kind == Target::Window ? system_->get_accHelpTopic(file, target.system, topic)
+                                             : DISP_E_MEMBERNOTFOUND;
+    });
 }
 
 HRESULT Win32Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (shortcut == nullptr)
-        return E_POINTER;
-    *shortcut = nullptr;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    return target.kind == Target::Window ? system_->get_accKeyboardShortcut(target.system, shortcut)
-                                         : S_FALSE;
+    return ForChild<Result::Emptied>(
+        child,
+        [&](const TWinControl&, const Target& target) {
+            return target.kind == Target::Window ? system_->get_accKeyboardShortcut(target.system, shortcut)
+                                                 : S_FALSE;
+        },
+        shortcut);
 }
 
 HRESULT Win32Accessible::get_accFocus(VARIANT* child) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (child == nullptr)
-        return E_POINTER;
-    int focusPart = kSelf;
-    CallCore([&] { focusPart = control->Focused() ? control->AccessibleFocusPart() : kSelf; });
-    if (focusPart != kSelf) {
-        *child = ChildId(focusPart + 1);
-        return S_OK;
-    }
-    const HRESULT result = system_->get_accFocus(child);
-    if (SUCCEEDED(result))
-        FromSystem(*control, *child);
-    return result;
+    return ForControl(
+        [&](const TWinControl& control) {
+            int focusPart = kSelf;
+            CallCore([&] { focusPart = control.Focused() ? control.AccessibleFocusPart() : kSelf; });
+            if (focusPart != kSelf) {
+                *child = ChildId(focusPart + 1);
+                return S_OK;
+            }
+            const HRESULT result = system_->get_accFocus(child);
+            if (SUCCEEDED(result))
+                FromSystem(control, *child);
+            return result;
+        },
+        child);
 }
 
 HRESULT Win32Accessible::get_accSelection(VARIANT* children) {
-    if (ControlOf(window_) == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    return system_->get_accSelection(children);
+    return ForControl([&](const TWinControl&) { return system_->get_accSelection(children); });
 }
 
 HRESULT Win32Accessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (action == nullptr)
-        return E_POINTER;
-    *action = nullptr;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Part)
-        return S_FALSE;
-    return system_->get_accDefaultAction(target.kind == Target::Window ? target.system : child, action);
+    return ForChild<Result::Emptied>(
+        child,
+        [&](const TWinControl&, const Target& target) {
+            if (target.kind == Target::Part)
+                return S_FALSE;
+            return system_->get_accDefaultAction(target.kind == Target::Window ? target.system : child,
+                                                 action);
+        },
+        action);
 }
 
 HRESULT Win32Accessible::accSelect(long flags, VARIANT child) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Part)
-        return DISP_E_MEMBERNOTFOUND;
-    return system_->accSelect(flags, target.kind == Target::Window ? target.system : child);
+    return ForChild(child, [&](const TWinControl&, const Target& target) {
+        if (target.kind == Target::Part)
+            return DISP_E_MEMBERNOTFOUND;
+        return system_->accSelect(flags, target.kind == Target::Window ? target.system : child);
+    });
 }
 
 HRESULT Win32Accessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (left == nullptr || top == nullptr || width == nullptr || height == nullptr)
-        return E_POINTER;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind != Target::Part)
-        return system_->accLocation(left, top, width, height,
-                                    target.kind == Target::Window ? target.system : child);
-    RECT screen{};
-    Win32Window* window = Win32Window::FromHandle(window_);
-    if (window == nullptr || !window->AccessiblePartLocation(target.part, screen))
-        return S_FALSE;
-    *left = screen.left;
-    *top = screen.top;
-    *width = screen.right - screen.left;
-    *height = screen.bottom - screen.top;
-    return S_OK;
+    return ForChild(
+        child,
+        [&](const TWinControl&, const Target& target) {
+            if (target.kind != Target::Part)
+                return system_->accLocation(left, top, width, height,
+                                            target.kind == Target::Window ? target.system : child);
+            RECT screen{};
+            Win32Window* window = Win32Window::FromHandle(window_);
+            if (window == nullptr || !window->AccessiblePartLocation(target.part, screen))
+                return S_FALSE;
+            *left = screen.left;
+            *top = screen.top;
+            *width = screen.right - screen.left;
+            *height = screen.bottom - screen.top;
+            return S_OK;
+        },
+        left, top, width, height);
 }
 
 HRESULT Win32Accessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (end == nullptr)
-        return E_POINTER;
-    Target target;
-    if (!Resolve(*control, start, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Part)
-        return DISP_E_MEMBERNOTFOUND;
-    const HRESULT result =
-        system_->accNavigate(direction, target.kind == Target::Window ? target.system : start, end);
-    if (result == S_OK)
-        FromSystem(*control, *end);
-    return result;
+    return ForChild(
+        start,
+        [&](const TWinControl& control, const Target& target) {
+            if (target.kind == Target::Part)
+                return DISP_E_MEMBERNOTFOUND;
+            const HRESULT result =
+                system_->accNavigate(direction, target.kind == Target::Window ? target.system : start, end);
+            if (result == S_OK)
+                FromSystem(control, *end);
+            return result;
+        },
+        end);
 }
 
 HRESULT Win32Accessible::accHitTest(long x, long y, VARIANT* child) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    if (child == nullptr)
-        return E_POINTER;
-    Win32Window* window = Win32Window::FromHandle(window_);
-    const int parts = PartCount(*control);
-    for (int part = 0; part < parts; ++part) {
-        RECT screen{};
-        if (window != nullptr && window->AccessiblePartLocation(part, screen) &&
-            PtInRect(&screen, POINT{x, y})) {
-            *child = ChildId(part + 1);
-            return S_OK;
-        }
-    }
-    const HRESULT result = system_->accHitTest(x, y, child);
-    if (result == S_OK)
-        FromSystem(*control, *child);
-    return result;
+    return ForControl(
+        [&](const TWinControl& control) {
+            Win32Window* window = Win32Window::FromHandle(window_);
+            const int parts = PartCount(control);
+            for (int part = 0; part < parts; ++part) {
+                RECT screen{};
+                if (window != nullptr && window->AccessiblePartLocation(part, screen) &&
+                    PtInRect(&screen, POINT{x, y})) {
+                    *child = ChildId(part + 1);
+                    return S_OK;
+                }
+            }
+            const HRESULT result = system_->accHitTest(x, y, child);
+            if (result == S_OK)
+                FromSystem(control, *child);
+            return result;
+        },
+        child);
 }
 
 HRESULT Win32Accessible::accDoDefaultAction(VARIANT child) {
-    const TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    Target target;
-    if (!Resolve(*control, child, target))
-        return E_INVALIDARG;
-    if (target.kind == Target::Part)
-        return DISP_E_MEMBERNOTFOUND;
-    return system_->accDoDefaultAction(target.kind == Target::Window ? target.system : child);
+    return ForChild(child, [&](const TWinControl&, const Target& target) {
+        if (target.kind == Target::Part)
+            return DISP_E_MEMBERNOTFOUND;
+        return system_->accDoDefaultAction(target.kind == Target::Window ? target.system : child);
+    });
 }
 
 HRESULT Win32Accessible::put_accName(VARIANT, BSTR) {
@@ -485,21 +434,19 @@ HRESULT Win32Accessible::put_accName(VARIANT, BSTR) {
 }
 
 HRESULT Win32Accessible::put_accValue(VARIANT child, BSTR value) {
-    TWinControl* control = ControlOf(window_);
-    if (control == nullptr)
-        return CO_E_OBJNOTCONNECTED;
-    Target target;
-    if (!Resolve(*control, child, target) || target.kind == Target::Window || value == nullptr)
-        return E_INVALIDARG;
-    TAccessibleObject object;
-    if (!Read(*control, target.part, object))
-        return E_FAIL;
-    if (!object.Value)
-        return DISP_E_MEMBERNOTFOUND;
-    wchar_t* end = nullptr;
-    const long number = std::wcstol(value, &end, 10);
-    if (end == value || *end != L'\0')
-        return E_INVALIDARG;
-    CallCore([&] { control->SetAccessibleValue(target.part, static_cast<int>(number)); });
-    return S_OK;
+    return ForChild(child, [&](TWinControl& control, const Target& target) {
+        if (target.kind == Target::Window || value == nullptr)
+            return E_INVALIDARG;
+        TAccessibleObject object;
+        if (!Read(control, target.part, object))
+            return E_FAIL;
+        if (!object.Value)
+            return DISP_E_MEMBERNOTFOUND;
+        wchar_t* end = nullptr;
+        const long number = std::wcstol(value, &end, 10);
+        if (end == value || *end != L'\0')
+            return E_INVALIDARG;
+        CallCore([&] { control.SetAccessibleValue(target.part, static_cast<int>(number)); });
+        return S_OK;
+    });
 }

@@ -18,21 +18,15 @@ import os
 import sys
 import time
 
-from chart_rules import CHART_VISIBLE, WHEEL_STEP, max_scroll_position
+from chart_rules import max_scroll_position
 from processes import Xvfb, run
 from program import Program, parse_args
 from report import Failure, run_main
+from screen_reader import CHART_HELP, GRID_HELP, LINE, chart_name, take_steps
 
 SESSION_MARK = "RULEDCHART_ACCESSIBILITY_SESSION"
 EVENTS = ("focus:", "object:state-changed:focused", "object:property-change:accessible-name",
           "object:property-change:accessible-value", "object:property-change:accessible-description")
-CHART_HEIGHT = 15000
-LINE, PAGE = WHEEL_STEP, CHART_VISIBLE[1]
-
-
-def chart_name(top):
-    bottom = min(top + CHART_VISIBLE[1], CHART_HEIGHT) - 1
-    return f"Chart, pixels {top} to {bottom} of {CHART_HEIGHT}"
 
 
 def value_of(acc):
@@ -135,8 +129,6 @@ def expected_tree(top, focused):
     """The tree as the window shows it with the chart at `top` and the focus on the page tab
     ("tab") or the chart ("chart")."""
     value = (top, 0, max_scroll_position(), LINE)
-    grid_help = "No records: the grid is bound to no data"
-    chart_help = "Scroll with Up, Down, Page Up, Page Down, Home and End"
     return [
         (0, "frame", "Form1", "", None, False, False),
         (1, "page tab list", "Pages", "", None, False, False),
@@ -145,8 +137,8 @@ def expected_tree(top, focused):
         (3, "panel", "Panel1", "", None, False, False),
         (4, "panel", "Panel2", "", None, False, False),
         (5, "filler", "", "", None, False, False),
-        (6, "table", "Data grid, 0 rows", grid_help, None, False, False),
-        (4, "chart", chart_name(top), chart_help, value, focused == "chart", False),
+        (6, "table", "Data grid, 0 rows", GRID_HELP, None, False, False),
+        (4, "chart", chart_name(top), CHART_HELP, value, focused == "chart", False),
         (5, "scroll bar", "Vertical scroll bar", "", value, False, False),
     ]
 
@@ -220,21 +212,13 @@ def check_accessibility(opts, report):
                 moved = [e for e in heard if e[1] in ("chart", "scroll bar")]
                 report.check(not moved, f"[{title}] nothing moves and nothing is announced", f"heard {moved}")
 
-            check_focus("Tab", ["Tab"], "table", "Data grid, 0 rows")
-            check_focus("Tab", ["Tab"], "chart", chart_name(0))
-            check_move("Down", LINE, ["Down"])
-            tree = reader.tree()
-            print_tree("tree after one Down", tree)
-            report.check(tree == expected_tree(LINE, "chart"), "the tree after one Down",
-                         [*map(str, tree), "want", *map(str, expected_tree(LINE, "chart"))])
-            check_move("Page Down", LINE + PAGE, ["Next"])
-            check_move("End", max_scroll_position(), ["End"])
-            check_still("End at the bottom", ["End"])
-            check_still("Down at the bottom", ["Down"])
-            check_move("Home", 0, ["Home"])
-            check_still("Up at the top", ["Up"])
-            check_move("a wheel notch down", LINE, wheel=1)
-            check_move("a wheel notch up", 0, wheel=-1)
+            def check_tree_after_down():
+                tree = reader.tree()
+                print_tree("tree after one Down", tree)
+                report.check(tree == expected_tree(LINE, "chart"), "the tree after one Down",
+                             [*map(str, tree), "want", *map(str, expected_tree(LINE, "chart"))])
+
+            take_steps(check_focus, check_move, check_still, check_tree_after_down)
             report.check(prog.close() == 0, "the program ends with exit code 0")
 
 

@@ -25,21 +25,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
 import winehost  # noqa: E402
 # The Linux end-to-end harness, on the path winehost sets.
-from chart_rules import CHART_VISIBLE, WHEEL_STEP, max_scroll_position  # noqa: E402
 from processes import Xvfb, stop_group  # noqa: E402
 from report import Failure, run_main  # noqa: E402
+from screen_reader import CHART_HELP, GRID_HELP, LINE, chart_name, take_steps  # noqa: E402
 
-CHART_HEIGHT = 15000
-LINE, PAGE = WHEEL_STEP, CHART_VISIBLE[1]
 OUR_WINDOWS = "RuledChartControl"
 TAB_CONTROL = "SysTabControl32"
-GRID_HELP = "No records: the grid is bound to no data"
-CHART_HELP = "Scroll with Up, Down, Page Up, Page Down, Home and End"
-
-
-def chart_name(top):
-    bottom = min(top + CHART_VISIBLE[1], CHART_HEIGHT) - 1
-    return f"Chart, pixels {top} to {bottom} of {CHART_HEIGHT}"
 
 
 class Client:
@@ -176,22 +167,14 @@ def run_steps(prog, client, report):
         moved = [e for e in step(title, keys) if e[3] in ("chart", "scroll bar")]
         report.check(not moved, f"[{title}] nothing moves and nothing is announced", f"heard {moved}")
 
-    check_focus("Tab", ["Tab"], "table", "Data grid, 0 rows")
-    check_focus("Tab", ["Tab"], "chart", chart_name(0))
-    check_move("Down", LINE, ["Down"])
-    lines = client.ask("tree")
-    print_lines("tree after one Down", lines)
-    tree = our_tree(lines)
-    report.check(tree == expected_tree(LINE, True), "the tree after one Down",
-                 [*map(str, tree), "want", *map(str, expected_tree(LINE, True))])
-    check_move("Page Down", LINE + PAGE, ["Next"])
-    check_move("End", max_scroll_position(), ["End"])
-    check_still("End at the bottom", ["End"])
-    check_still("Down at the bottom", ["Down"])
-    check_move("Home", 0, ["Home"])
-    check_still("Up at the top", ["Up"])
-    check_move("a wheel notch down", LINE, wheel=1)
-    check_move("a wheel notch up", 0, wheel=-1)
+    def check_tree_after_down():
+        lines = client.ask("tree")
+        print_lines("tree after one Down", lines)
+        tree = our_tree(lines)
+        report.check(tree == expected_tree(LINE, True), "the tree after one Down",
+                     [*map(str, tree), "want", *map(str, expected_tree(LINE, True))])
+
+    take_steps(check_focus, check_move, check_still, check_tree_after_down)
     report.check(prog.close() == 0, "the program ends with exit code 0")
 
 
