@@ -9,12 +9,13 @@ Function User32Function(const char* name) {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
-int MetricAt(int index, UINT dpi) {
+}  // namespace
+
+int Win32Dpi::Metric(int index, UINT dpi) {
     using MetricForDpi = int(WINAPI*)(int, UINT);
     static const auto metricForDpi = User32Function<MetricForDpi>("GetSystemMetricsForDpi");
     return metricForDpi != nullptr ? metricForDpi(index, dpi) : GetSystemMetrics(index);
 }
-}  // namespace
 
 UINT Win32Dpi::System() {
     using DpiForSystem = UINT(WINAPI*)();
@@ -51,8 +52,8 @@ TPlatformMetrics Win32Dpi::Metrics(UINT dpi, DWORD formStyle) {
     metrics.PixelsPerInch = static_cast<int>(dpi);
     metrics.FrameWidth = -frame.left;
     metrics.CaptionHeight = -frame.top - frame.bottom;
-    metrics.ScrollBoxBorder = MetricAt(SM_CXEDGE, dpi);
-    metrics.ScrollBarWidth = MetricAt(SM_CXVSCROLL, dpi);
+    metrics.ScrollBoxBorder = Metric(SM_CXEDGE, dpi);
+    metrics.ScrollBarWidth = Metric(SM_CXVSCROLL, dpi);
     metrics.TabPadding =
         MulDiv(TPlatformMetrics{}.TabPadding, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
     return metrics;

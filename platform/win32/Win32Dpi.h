@@ -17,6 +17,8 @@ public:
     // edge of a scroll box, the width of a vertical scroll bar. A tab row's padding scales with the
     // resolution from the design's.
     static TPlatformMetrics Metrics(UINT dpi, DWORD formStyle);
+    // One of the system's sizes (GetSystemMetrics' index) at `dpi`.
+    static int Metric(int index, UINT dpi);
     // The outer frame of a window of `style` around `client`, at `dpi`.
     static RECT FrameAround(RECT client, DWORD style, DWORD exStyle, UINT dpi);
 };

@@ -7,6 +7,7 @@
 #include "Win32Backend.h"
 #include "Win32Convert.h"
 #include "Win32Dpi.h"
+#include "Win32Resources.h"
 
 Win32FormWindow::Win32FormWindow(Win32Backend& backend, TCustomForm& form)
     : Win32Window(backend, form), form_(form) {}
@@ -23,6 +24,23 @@ void Win32FormWindow::ApplyBounds() {
     SetWindowPos(Handle(), nullptr, form_.Left(), form_.Top(), outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     applyingBounds_ = false;
+}
+
+void Win32FormWindow::ApplyIcons(UINT dpi) {
+    const struct {
+        WPARAM which;
+        int widthMetric;
+        int heightMetric;
+    } icons[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+    for (const auto& icon : icons) {
+        // Shared: the system keeps one copy of each size however often it is asked for.
+        const auto handle = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WIN32_PROGRAM_ICON), IMAGE_ICON,
+                       Win32Dpi::Metric(icon.widthMetric, dpi), Win32Dpi::Metric(icon.heightMetric, dpi),
+                       LR_DEFAULTCOLOR | LR_SHARED));
+        if (handle != nullptr)
+            SendMessageW(Handle(), WM_SETICON, icon.which, reinterpret_cast<LPARAM>(handle));
+    }
 }
 
 void Win32FormWindow::UpdateState() {
@@ -59,6 +77,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
             const UINT dpi = HIWORD(wParam);
             backend_.SetResolution(dpi);
+            ApplyIcons(dpi);
             CallCore([&] {
                 form_.WindowResolutionChanged(
                     static_cast<int>(dpi),

@@ -21,6 +21,10 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window's own large and small icons, the program's at the system's icon sizes for `dpi`: the
+    // class's are the sizes of the resolution the program started at.
+    void ApplyIcons(UINT dpi);
+
     TCustomForm& form_;
     bool applyingBounds_ = false;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Win32Convert.h"
+#include "Win32Dpi.h"
 #include "Win32Resources.h"
 #include "backend_fixture.h"
 
@@ -69,32 +70,53 @@ TEST(ProgramManifest, ProcessRunsWithCommonControlsSixAndTheUtf8CodePage) {
         << Narrow(path);
 }
 
+namespace {
+struct IconCase {
+    const char* name;
+    int classIndex;  // the class's icon
+    WPARAM which;    // the window's own (WM_GETICON)
+    int widthMetric;
+    int heightMetric;
+};
+constexpr IconCase kIcons[] = {
+    {"large", GCLP_HICON, ICON_BIG, SM_CXICON, SM_CYICON},
+    {"small", GCLP_HICONSM, ICON_SMALL, SM_CXSMICON, SM_CYSMICON},
+};
+
+// The program's own picture drawn for `width` x `height`, not the system's default icon nor another
+// size scaled.
+void ExpectProgramsIcon(HICON shown, int width, int height) {
+    const IconImage seen = ReadIcon(shown);
+    EXPECT_EQ(seen.width, width);
+    EXPECT_EQ(seen.height, height);
+    HICON own = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WIN32_PROGRAM_ICON),
+                                              IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
+    const IconImage expected = ReadIcon(own);
+    DestroyIcon(own);
+    ASSERT_FALSE(expected.pixels.empty());
+    EXPECT_EQ(seen.pixels, expected.pixels);
+}
+}  // namespace
+
 TEST_F(Win32WindowTest, FormWindowHasTheProgramsIconAtTheSystemsSizes) {
     HWND form = Window(Form1);
-    const struct {
-        const char* name;
-        int index;
-        int widthMetric;
-        int heightMetric;
-    } icons[] = {
-        {"large", GCLP_HICON, SM_CXICON, SM_CYICON},
-        {"small", GCLP_HICONSM, SM_CXSMICON, SM_CYSMICON},
-    };
-    for (const auto& c : icons) {
+    for (const IconCase& c : kIcons) {
         SCOPED_TRACE(c.name);
-        const int width = GetSystemMetrics(c.widthMetric);
-        const int height = GetSystemMetrics(c.heightMetric);
-        const IconImage shown = ReadIcon(reinterpret_cast<HICON>(GetClassLongPtrW(form, c.index)));
-        EXPECT_EQ(shown.width, width);
-        EXPECT_EQ(shown.height, height);
-        // The program's own picture drawn for that size, not the system's default icon nor another size
-        // scaled.
-        HICON own =
-            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WIN32_PROGRAM_ICON),
-                                          IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
-        const IconImage expected = ReadIcon(own);
-        DestroyIcon(own);
-        ASSERT_FALSE(expected.pixels.empty());
-        EXPECT_EQ(shown.pixels, expected.pixels);
+        ExpectProgramsIcon(reinterpret_cast<HICON>(GetClassLongPtrW(form, c.classIndex)),
+                           GetSystemMetrics(c.widthMetric), GetSystemMetrics(c.heightMetric));
+    }
+}
+
+// On a monitor of twice the resolution the window shows the icon's images for that resolution's sizes.
+TEST_F(Win32WindowTest, FormWindowTakesTheIconsSizesForANewResolution) {
+    HWND form = Window(Form1);
+    RECT suggested{100, 50, 100 + 1160, 50 + 960};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    for (const IconCase& c : kIcons) {
+        SCOPED_TRACE(c.name);
+        const auto shown = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, c.which, 0));
+        ASSERT_NE(shown, nullptr);
+        ExpectProgramsIcon(shown, Win32Dpi::Metric(c.widthMetric, 192),
+                           Win32Dpi::Metric(c.heightMetric, 192));
     }
 }
