@@ -13,6 +13,20 @@
 namespace {
 constexpr int kSelf = TWinControl::AccessibleSelf;
 
+// A result as a call that answers nothing leaves it.
+void Empty(long* result) {
+    *result = 0;
+}
+void Empty(BSTR* result) {
+    *result = nullptr;
+}
+void Empty(IDispatch** result) {
+    *result = nullptr;
+}
+void Empty(VARIANT* result) {
+    VariantInit(result);
+}
+
 // What a child id names: the control itself, one of its parts, or one of the child windows that the
 // system's object lists after the parts (by the system's own id).
 struct Target {
@@ -183,21 +197,20 @@ HRESULT Win32Accessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT
     return E_NOTIMPL;
 }
 
-template <Win32Accessible::Result kResult, class Here, class... Out>
+template <class Here, class... Out>
 HRESULT Win32Accessible::ForControl(Here here, Out*... results) {
     TWinControl* control = ControlOf(window_);
     if (control == nullptr)
         return CO_E_OBJNOTCONNECTED;
     if ((... || (results == nullptr)))
         return E_POINTER;
-    if constexpr (kResult == Result::Emptied)
-        ((*results = nullptr), ...);
+    (Empty(results), ...);
     return here(*control);
 }
 
-template <Win32Accessible::Result kResult, class Here, class... Out>
+template <class Here, class... Out>
 HRESULT Win32Accessible::ForChild(const VARIANT& child, Here here, Out*... results) {
-    return ForControl<kResult>(
+    return ForControl(
         [&](TWinControl& control) -> HRESULT {
             Target target;
             if (!Resolve(control, child, target))
@@ -207,10 +220,10 @@ HRESULT Win32Accessible::ForChild(const VARIANT& child, Here here, Out*... resul
         results...);
 }
 
-template <Win32Accessible::Result kResult, class FromSystem, class FromObject, class Out>
+template <class FromSystem, class FromObject, class Out>
 HRESULT Win32Accessible::Ask(const VARIANT& child, FromSystem fromSystem, FromObject fromObject,
                              Out* result) {
-    return ForChild<kResult>(
+    return ForChild(
         child,
         [&](const TWinControl& control, const Target& target) -> HRESULT {
             if (target.kind == Target::Window)
@@ -241,7 +254,7 @@ HRESULT Win32Accessible::get_accChildCount(long* count) {
 }
 
 HRESULT Win32Accessible::get_accChild(VARIANT child, IDispatch** object) {
-    return ForChild<Result::Emptied>(
+    return ForChild(
         child,
         [&](const TWinControl&, const Target& target) {
             // The control's parts are simple elements, answered here.
@@ -257,7 +270,7 @@ HRESULT Win32Accessible::get_accName(VARIANT child, BSTR* name) {
 }
 
 HRESULT Win32Accessible::get_accValue(VARIANT child, BSTR* value) {
-    return Ask<Result::Emptied>(
+    return Ask(
         child, [&](VARIANT window) { return system_->get_accValue(window, value); },
         [&](const TAccessibleObject& object) {
             return object.Value ? Text(object.Value->Text, value) : DISP_E_MEMBERNOTFOUND;
@@ -298,7 +311,7 @@ HRESULT Win32Accessible::get_accState(VARIANT child, VARIANT* state) {
 }
 
 HRESULT Win32Accessible::get_accHelp(VARIANT child, BSTR* help) {
-    return ForChild<Result::Emptied>(
+    return ForChild(
         child,
         [&](const TWinControl&, const Target& target) {
             return target.kind == Target::Window ? system_->get_accHelp(target.system, help) : S_FALSE;
@@ -314,7 +327,7 @@ HRESULT Win32Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic
 }
 
 HRESULT Win32Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    return ForChild<Result::Emptied>(
+    return ForChild(
         child,
         [&](const TWinControl&, const Target& target) {
             return target.kind == Target::Window ? system_->get_accKeyboardShortcut(target.system, shortcut)
@@ -345,7 +358,7 @@ HRESULT Win32Accessible::get_accSelection(VARIANT* children) {
 }
 
 HRESULT Win32Accessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    return ForChild<Result::Emptied>(
+    return ForChild(
         child,
         [&](const TWinControl&, const Target& target) {
             if (target.kind == Target::Part)

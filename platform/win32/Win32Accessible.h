@@ -53,25 +53,22 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 private:
-    // Whether a call sets its results to null before it looks at the child, for the answers that set
-    // none, or leaves them to the answer.
-    enum class Result { Emptied, Kept };
-
     Win32Accessible(HWND window, IAccessible* system);
     ~Win32Accessible();
 
     // How every call begins: CO_E_OBJNOTCONNECTED once the window is gone, E_POINTER when one of its
-    // results is null; then `here` answers with the window's control.
-    template <Result kResult = Result::Kept, class Here, class... Out>
+    // results is null; then its results are emptied (null, 0, VT_EMPTY), so that a call that fails
+    // leaves none behind, and `here` answers with the window's control.
+    template <class Here, class... Out>
     HRESULT ForControl(Here here, Out*... results);
     // ForControl for a call about `child`: E_INVALIDARG when the id names nothing; then `here` answers
     // with the control and what the id names.
-    template <Result kResult = Result::Kept, class Here, class... Out>
+    template <class Here, class... Out>
     HRESULT ForChild(const VARIANT& child, Here here, Out*... results);
     // ForChild for a question the library answers for the control and its parts (`fromObject`, given
     // what it says of the one asked about; E_FAIL when that cannot be read) and the system's object
     // for the child windows (`fromSystem`, given the system's id of the window).
-    template <Result kResult = Result::Kept, class FromSystem, class FromObject, class Out>
+    template <class FromSystem, class FromObject, class Out>
     HRESULT Ask(const VARIANT& child, FromSystem fromSystem, FromObject fromObject, Out* result);
 
     HWND window_;
