@@ -7,7 +7,6 @@
 #include "Win32Backend.h"
 #include "Win32Convert.h"
 #include "Win32Dpi.h"
-#include "Win32Resources.h"
 
 Win32FormWindow::Win32FormWindow(Win32Backend& backend, TCustomForm& form)
     : Win32Window(backend, form), form_(form) {}
@@ -33,11 +32,8 @@ void Win32FormWindow::ApplyIcons(UINT dpi) {
         int heightMetric;
     } icons[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
     for (const auto& icon : icons) {
-        // Shared: the system keeps one copy of each size however often it is asked for.
-        const auto handle = static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WIN32_PROGRAM_ICON), IMAGE_ICON,
-                       Win32Dpi::Metric(icon.widthMetric, dpi), Win32Dpi::Metric(icon.heightMetric, dpi),
-                       LR_DEFAULTCOLOR | LR_SHARED));
+        const HICON handle = ProgramIcon(GetModuleHandleW(nullptr), Win32Dpi::Metric(icon.widthMetric, dpi),
+                                         Win32Dpi::Metric(icon.heightMetric, dpi));
         if (handle != nullptr)
             SendMessageW(Handle(), WM_SETICON, icon.which, reinterpret_cast<LPARAM>(handle));
     }

@@ -22,15 +22,13 @@ namespace {
 constexpr UINT_PTR kSubclassId = 1;
 // Marks our windows, of our class or a system one, with their window object.
 const wchar_t* const kWindowProperty = L"RuledChartWindow";
-
-// The program's icon at one of the system's icon sizes; null when the executable has none. Shared:
-// the system keeps one copy however often it is asked for.
-HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
-    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(WIN32_PROGRAM_ICON), IMAGE_ICON,
-                                         GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric),
-                                         LR_DEFAULTCOLOR | LR_SHARED));
-}
 }  // namespace
+
+HICON Win32Window::ProgramIcon(HINSTANCE instance, int width, int height) {
+    // Shared: the system keeps one copy of each size however often it is asked for.
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(WIN32_PROGRAM_ICON), IMAGE_ICON, width,
+                                         height, LR_DEFAULTCOLOR | LR_SHARED));
+}
 
 void Win32Window::RegisterClass(HINSTANCE instance) {
     WNDCLASSEXW wc{};
@@ -41,8 +39,8 @@ void Win32Window::RegisterClass(HINSTANCE instance) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     // A form's window shows them in its caption and on the taskbar; child windows never show them.
-    wc.hIcon = ProgramIcon(instance, SM_CXICON, SM_CYICON);
-    wc.hIconSm = ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);
+    wc.hIcon = ProgramIcon(instance, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    wc.hIconSm = ProgramIcon(instance, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     wc.lpszClassName = ClassName;
     if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         throw EOutOfResources("Cannot register the window class");

@@ -40,6 +40,8 @@ public:
 
     static const wchar_t* const ClassName;
     static void RegisterClass(HINSTANCE instance);
+    // The program's icon at `width` x `height`; null when the executable has none.
+    static HICON ProgramIcon(HINSTANCE instance, int width, int height);
 
 protected:
     // A system window class to create and subclass instead of our own; null for our own.

@@ -139,6 +139,14 @@ def label_ink_width(img, origin, chart_y):
     return (max(x for x, _ in dots) - min(x for x, _ in dots) + 1) if dots else 0
 
 
+def label_ink_height(img, origin, chart_y, text_height=DESIGN_TEXT_HEIGHT):
+    """Rows the label of row chart_y inks, in a box wide enough for five characters of a font whose
+    text is text_height pixels high; 0 when it inks none."""
+    x0, y0, _, y1 = label_box(chart_y, text_height)
+    dots = ink(img, origin, x0, y0, x0 + 5 * text_height, y1)
+    return (max(y for _, y in dots) - min(y for _, y in dots) + 1) if dots else 0
+
+
 _W, _G, _B = WHITE, GREY, BLACK
 # (chart x, chart y, colour) in the view scrolled to the top.
 INITIAL_VIEW_POINTS = [

@@ -20,7 +20,8 @@ for pixel.
 import time
 
 from chart_rules import (GUIDE_XS, LABEL_STEP, ROW_STEP, WHEEL_STEP, WindowLayout, expected_row_kind,
-                         initial_view_problems, ink, label_box, mul_div, row_kind, scrolled_view_problems)
+                         initial_view_problems, label_ink_height, mul_div, row_kind,
+                         scrolled_view_problems)
 from images import BLACK, GREY, WHITE, diff_regions
 from processes import Xvfb
 from program import Program, parse_args
@@ -100,11 +101,9 @@ def first_view_problems(img, origin, layout):
 
 def label_height_problems(img, origin, layout, font_pixels):
     """The label of row 100 is written in the form's font at its device size."""
-    x0, y0, _, y1 = label_box(100, layout.text_height)
-    dots = ink(img, origin, x0, y0, x0 + 5 * layout.text_height, y1)
-    if not dots:
+    height = label_ink_height(img, origin, 100, layout.text_height)
+    if not height:
         return ["label of row 100: no text pixel"]
-    height = max(y for _, y in dots) - min(y for _, y in dots) + 1
     shortest = int(DIGIT_HEIGHT_EM * font_pixels)
     if not shortest <= height <= layout.text_height:
         return [f"label of row 100 is {height} px high: digits of a {font_pixels} px font are "

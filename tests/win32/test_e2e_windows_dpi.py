@@ -19,8 +19,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
 import winehost  # noqa: E402
 # The Linux end-to-end harness, on the path winehost sets.
-from chart_rules import (CHART_VISIBLE, WHEEL_STEP, find_chart, ink, initial_view_problems,  # noqa: E402
-                         row_phase)
+from chart_rules import (CHART_VISIBLE, WHEEL_STEP, find_chart, initial_view_problems,  # noqa: E402
+                         label_ink_height, row_phase)
 from processes import Xvfb  # noqa: E402
 from report import Failure, run_main  # noqa: E402
 
@@ -68,12 +68,6 @@ class Session:
         return int(fields[1]), int(fields[3])
 
 
-def label_ink_height(img, origin, text_height):
-    """Rows that the label of row 100 inks."""
-    dots = ink(img, origin, 10, 95, 80, 95 + text_height)
-    return (max(y for _, y in dots) - min(y for _, y in dots) + 1) if dots else 0
-
-
 def check_resolution(opts, session, report, dpi):
     session.set_resolution(dpi)
     seen_dpi, text_height = session.text_height()
@@ -94,7 +88,7 @@ def check_resolution(opts, session, report, dpi):
             raise Failure(f"[{dpi}] no chart at the top of its view in the window; screenshot {prog.last_screenshot}")
         problems = initial_view_problems(img, origin)
         report.check(not problems, f"[{dpi}] the chart is drawn to the rules in device pixels", problems)
-        ink_height = label_ink_height(img, origin, text_height)
+        ink_height = label_ink_height(img, origin, 100, text_height)
         report.figure(f"[{dpi}] ink height of the label '100'", ink_height)
 
         prog.wheel(1, at=(origin[0] + CHART_VISIBLE[0] // 2, origin[1] + CHART_VISIBLE[1] // 2))
